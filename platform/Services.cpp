@@ -1,0 +1,18 @@
+#include "platform/Services.h"
+
+#include "platform/testing/ScriptedServices.h"
+
+namespace {
+std::unique_ptr<Services>& Installed() {
+  static std::unique_ptr<Services> services = std::make_unique<ScriptedServices>();
+  return services;
+}
+}  // namespace
+
+Services& GetServices() { return *Installed(); }
+
+std::unique_ptr<Services> InstallServices(std::unique_ptr<Services> services) {
+  std::unique_ptr<Services> previous = std::move(Installed());
+  Installed() = services ? std::move(services) : std::make_unique<ScriptedServices>();
+  return previous;
+}
