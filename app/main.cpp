@@ -1,13 +1,21 @@
-#include <QApplication>
-#include <clocale>
+#include <memory>
 
 #include "app/CMainFrame.h"
+#include "platform/qt/DesktopApplication.h"
+#include "platform/qt/QtServices.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  // Qt sets the C locale from the environment; numbers as text never follow it.
-  std::setlocale(LC_NUMERIC, "C");
+  DesktopApplication application(argc, argv, "Trellisoria");
+
+  auto services = std::make_unique<QtServices>();
+  QtServices* desktop = services.get();
+  InstallServices(std::move(services));
+
   CMainFrame frame;
+  desktop->SetMainWindow(&frame);
   frame.show();
-  return application.exec();
+  int result = DesktopApplication::exec();
+  // The desktop services go while the application still exists.
+  InstallServices(nullptr);
+  return result;
 }

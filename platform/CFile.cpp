@@ -7,6 +7,7 @@ bool CFile::Open(const std::string& path, OpenMode mode) {
   const char* how = mode == modeRead ? "rb" : mode == modeCreate ? "wb" : "r+b";
   file_ = std::fopen(path.c_str(), how);
   failed_ = false;
+  direction_ = Direction::none;
   if (file_ == nullptr) return false;
   path_ = path;
   return true;
@@ -20,6 +21,7 @@ void CFile::Close() {
 
 std::size_t CFile::Read(void* buffer, std::size_t count) {
   if (file_ == nullptr || count == 0) return 0;
+  Turn(Direction::reading);
   return std::fread(buffer, 1, count, file_);
 }
 
@@ -28,6 +30,7 @@ bool CFile::Write(const void* buffer, std::size_t count) {
     failed_ = true;
     return false;
   }
+  Turn(Direction::writing);
   if (count != 0 && std::fwrite(buffer, 1, count, file_) != count) {
     failed_ = true;
     return false;
@@ -41,6 +44,7 @@ bool CFile::Seek(std::int64_t offset, SeekPosition from) {
     failed_ = true;
     return false;
   }
+  direction_ = Direction::none;
   return true;
 }
 
@@ -56,6 +60,7 @@ std::int64_t CFile::GetLength() const {
 }
 
 std::int64_t CFile::BytesLeft() const {
+  if (file_ == nullptr) return 0;
   std::int64_t left = GetLength() - GetPosition();
   return left < 0 ? 0 : left;
 }
@@ -66,4 +71,9 @@ bool CFile::Flush() {
     return false;
   }
   return true;
+}
+
+void CFile::Turn(Direction direction) {
+  if (direction_ != Direction::none && direction_ != direction) std::fseek(file_, 0, SEEK_CUR);
+  direction_ = direction;
 }

@@ -38,7 +38,12 @@ class CFile {
   bool HasFailed() const { return failed_; }
 
  private:
+  enum class Direction { none, reading, writing };
+  // The C library needs a seek between reading and writing the same stream.
+  void Turn(Direction direction);
+
   std::FILE* file_ = nullptr;
+  Direction direction_ = Direction::none;
   std::string path_;
   bool failed_ = false;
 };

@@ -1,0 +1,103 @@
+#include <vector>
+
+#include "core/model/Model.h"
+#include "core/util/LinearAlgebra.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+// The thermal voltage (V) of the effective charges, so that the admittance at
+// low frequency is the slope of the steady-state current.
+constexpr double kThermalVoltage = 0.025;
+constexpr double kElementaryCharge = 1.60218e-19;
+constexpr double kChargeScale = kElementaryCharge / kThermalVoltage;
+constexpr double kCurrentScale = 1e-12 / kThermalVoltage;
+
+class ComplexMatrix {
+ public:
+  explicit ComplexMatrix(int n) : values_(static_cast<std::size_t>(n * n)), rows_(static_cast<std::size_t>(n)) {
+    for (int i = 0; i < n; ++i) rows_[i] = values_.data() + i * n;
+  }
+  operator complex**() { return rows_.data(); }
+
+ private:
+  std::vector<complex> values_;
+  std::vector<complex*> rows_;
+};
+
+}  // namespace
+
+bool Model::CalcAdmittance(double voltage, double f, double* y1, double* y2) {
+  if (!Solved) return false;
+  if (NF != NS) {
+    ShowError("The admittance needs a model without fast-equilibrium transitions");
+    return false;
+  }
+  if (!(f > 0.0)) {
+    ShowError("The admittance needs a frequency above 0");
+    return false;
+  }
+  if (!SetVoltage(voltage, true) || NF != NS) return false;
+  const int n = NS;
+  const double w = kTwoPi * f;
+  double p[MAXSTATESMODEL];
+  if (!Markov::GetSteadyState(p)) return false;
+  double** k = K;
+
+  // M = i w I - G with G the generator in column form, and r the change of
+  // the steady fluxes with the voltage, in units of the thermal voltage.
+  ComplexMatrix M(n);
+  ComplexMatrix Minv(n);
+  std::vector<complex> r(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    double exit = 0.0;
+    double change = 0.0;
+    for (int j = 0; j < n; ++j) {
+      if (j == i) continue;
+      exit += k[i][j];
+      M[i][j] = -k[j][i];
+      const double inward = k[j][i] * p[j];
+      const double outward = k[i][j] * p[i];
+      change += GetCharge(j, i) * (ChargeFraction[i][j] * outward + ChargeFraction[j][i] * inward);
+    }
+    M[i][i] = complex(exit, w);
+    r[i] = change;
+  }
+  if (InvertComplexMatrix(M, Minv, n, nullptr) <= 0) return false;
+  std::vector<complex> u(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    complex sum = 0.0;
+    for (int j = 0; j < n; ++j) sum += Minv[i][j] * r[j];
+    u[i] = sum;
+  }
+
+  double sumA = 0.0;
+  double sumB = 0.0;
+  double sumC = 0.0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      if (j == i) continue;
+      const double z = GetCharge(j, i);
+      sumA += z * k[j][i] * u[j].real();
+      sumB += z * k[j][i] * u[j].imag();
+      sumC += ChargeFraction[j][i] * z * z * k[j][i] * p[j];
+    }
+  double real = kChargeScale * (sumC + sumA);
+  double imag = kChargeScale * sumB;
+
+  double currents[MAXSTATESMODEL];
+  for (int i = 0; i < n; ++i) currents[i] = States[i].I;
+  SetVoltage(voltage + 1.0, true);
+  double conductances[MAXSTATESMODEL];
+  for (int i = 0; i < n; ++i) conductances[i] = (currents[i] - States[i].I) / -0.001;
+  SetVoltage(voltage, true);
+  double I = 0.0;
+  if (!GetSteadyStateAllStates(&I, p, nullptr)) return false;
+  for (int i = 0; i < n; ++i) {
+    real += 1e-12 * conductances[i] * p[i] + kCurrentScale * currents[i] * u[i].real();
+    imag += kCurrentScale * currents[i] * u[i].imag();
+  }
+  *y1 = real;
+  *y2 = imag;
+  return true;
+}

@@ -1,0 +1,180 @@
+#include "core/engine/EigenDecomposition.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include <linalg.h>
+
+#include "core/util/Alert.h"
+
+namespace {
+
+struct SolverArrays {
+  alglib::real_2d_array a, vl, vr;
+  alglib::real_1d_array wr, wi;
+};
+
+// Runs the nonsymmetric solver on a copy of A. The arrays are kept between
+// calls so that repeated analyses of one size take no new storage.
+SolverArrays* Solve(bool wantVectors, double** A, int n) {
+  thread_local SolverArrays s;
+  if (s.a.rows() != n || s.a.cols() != n) s.a.setlength(n, n);
+  // A matrix with an infinite or undefined entry has no eigen decomposition;
+  // the solver would not always say so.
+  bool ok = true;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      s.a[i][j] = A[i][j];
+      ok = ok && std::isfinite(A[i][j]);
+    }
+  try {
+    ok = ok && alglib::rmatrixevd(s.a, n, wantVectors ? 3 : 0, s.wr, s.wi, s.vl, s.vr);
+  } catch (const alglib::ap_error&) {
+    ok = false;
+  }
+  if (ok && s.wr.length() >= n && s.wi.length() >= n &&
+      (!wantVectors || (s.vr.rows() >= n && s.vr.cols() >= n && s.vl.rows() >= n && s.vl.cols() >= n)))
+    return &s;
+  Alert("ERROR IN alglib::rmatrixevd");
+  return nullptr;
+}
+
+bool CountsAsReal(double wr, double wi) { return std::fabs(wi) <= 1e-12 * std::fabs(wr); }
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+double ComplexModulus(complex z) { return std::sqrt(z.real() * z.real() + z.imag() * z.imag()); }
+
+bool EigenDecompose(bool wantVectors, double** A, int n, complex* lambda, complex** V, bool* isReal) {
+  const SolverArrays* s = Solve(wantVectors, A, n);
+  if (!s) {
+    for (int i = 0; i < n; ++i) {
+      lambda[i] = complex(kNaN, kNaN);
+      isReal[i] = false;
+      if (wantVectors)
+        for (int k = 0; k < n; ++k) V[i][k] = complex(kNaN, kNaN);
+    }
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    lambda[i] = complex(s->wr[i], s->wi[i]);
+    isReal[i] = CountsAsReal(s->wr[i], s->wi[i]);
+  }
+  if (!wantVectors) return true;
+  for (int i = 0; i < n;) {
+    if (isReal[i] || i + 1 >= n) {
+      for (int k = 0; k < n; ++k) V[i][k] = complex(s->vr[k][i], 0.0);
+      i += 1;
+    } else {
+      for (int k = 0; k < n; ++k) {
+        V[i][k] = complex(s->vr[k][i], s->vr[k][i + 1]);
+        V[i + 1][k] = std::conj(V[i][k]);
+      }
+      i += 2;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    double norm = 0.0;
+    for (int k = 0; k < n; ++k) norm += std::norm(V[i][k]);
+    norm = std::sqrt(norm);
+    for (int k = 0; k < n; ++k) V[i][k] /= norm;
+  }
+  return true;
+}
+
+bool EigenDecomposeReal(bool wantVectors, bool wantLeft, double** A, int n, double* lambda, double** R,
+                        double** L, bool* isReal) {
+  const SolverArrays* s = Solve(wantVectors, A, n);
+  if (!s) {
+    for (int i = 0; i < n; ++i) {
+      lambda[i] = kNaN;
+      isReal[i] = false;
+      for (int k = 0; k < n && wantVectors; ++k) {
+        R[i][k] = kNaN;
+        if (wantLeft) L[i][k] = kNaN;
+      }
+    }
+    return false;
+  }
+  // Copies column i (and i + 1 for a pair) of a solver's vector matrix into
+  // rows of out, scaled to a common unit norm.
+  auto copyVectors = [n](const alglib::real_2d_array& v, double** out, int i, int count) {
+    double norm = 0.0;
+    for (int c = 0; c < count; ++c)
+      for (int k = 0; k < n; ++k) norm += v[k][i + c] * v[k][i + c];
+    norm = std::sqrt(norm);
+    for (int c = 0; c < count; ++c)
+      for (int k = 0; k < n; ++k) out[i + c][k] = v[k][i + c] / norm;
+  };
+  for (int i = 0; i < n;) {
+    lambda[i] = s->wr[i];
+    isReal[i] = CountsAsReal(s->wr[i], s->wi[i]);
+    const int count = (isReal[i] || i + 1 >= n) ? 1 : 2;
+    if (count == 2) {
+      isReal[i + 1] = false;
+      lambda[i + 1] = s->wi[i];
+    }
+    if (wantVectors) {
+      copyVectors(s->vr, R, i, count);
+      if (wantLeft) copyVectors(s->vl, L, i, count);
+    }
+    i += count;
+  }
+  return true;
+}
+
+bool EigenDecomposeWithVectors(double** A, int n, complex* lambda, complex** V, bool* isReal) {
+  return EigenDecompose(true, A, n, lambda, V, isReal);
+}
+
+bool EigenvaluesReal(double** A, int n, double* lambda, bool* isReal) {
+  return EigenDecomposeReal(false, false, A, n, lambda, nullptr, nullptr, isReal);
+}
+
+bool EigenDecomposeRealWithVectors(double** A, int n, double* lambda, double** R, double** L,
+                                   bool* isReal) {
+  return EigenDecomposeReal(true, true, A, n, lambda, R, L, isReal);
+}
+
+bool HasDependentEigenvectors(int n, int first, int last, complex** V) {
+  for (; first < last; ++first) {
+    const complex* v = V[first];
+    for (int j = first + 1; j <= last; ++j) {
+      const complex* w = V[j];
+      complex dot = 0.0;
+      double ww = 0.0;
+      for (int k = 0; k < n; ++k) {
+        dot += v[k] * std::conj(w[k]);
+        ww += std::norm(w[k]);
+      }
+      const complex c = dot / ww;
+      double r = 0.0;
+      for (int k = 0; k < n; ++k) r += std::norm(v[k] - c * w[k]);
+      if (r < 1e-10) return true;
+    }
+  }
+  return false;
+}
+
+bool IsDefectiveMatrix(double** A, int n) {
+  const std::size_t size = static_cast<std::size_t>(n);
+  std::unique_ptr<complex[]> lambda(new complex[size]);
+  std::unique_ptr<complex[]> data(new complex[size * size]);
+  std::unique_ptr<complex*[]> V(new complex*[size]);
+  std::unique_ptr<bool[]> isReal(new bool[size]);
+  for (std::size_t i = 0; i < size; ++i) V[i] = data.get() + i * size;
+  EigenDecomposeWithVectors(A, n, lambda.get(), V.get(), isReal.get());
+  int start = 0;
+  complex g = lambda[0];
+  for (int i = 1; i < n; ++i) {
+    if (ComplexModulus(g - lambda[i]) > 1e-10) {
+      if (HasDependentEigenvectors(n, start, i - 1, V.get())) return true;
+      start = i;
+      g = lambda[i];
+    }
+  }
+  return HasDependentEigenvectors(n, start, n - 1, V.get());
+}

@@ -1,0 +1,8 @@
+#include "core/model/CompileText.h"
+
+#include "core/expr/FunctionParser.h"
+
+std::unique_ptr<FunctionNode> CompileText(const std::string& text) {
+  FunctionParser parser;
+  return std::unique_ptr<FunctionNode>(parser.Compile(text));
+}

@@ -1,0 +1,352 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/engine/Markov.h"
+#include "core/engine/NoiseSpectrum.h"
+#include "core/engine/ModelTree.h"
+#include "core/engine/SparseMarkov.h"
+#include "core/engine/RungeKutta.h"
+#include "core/engine/StimulusFunctions.h"
+#include "core/engine/SolutionContext.h"
+#include "core/expr/FunctionEntry.h"
+#include "core/expr/FunctionNode.h"
+#include "core/model/EffectiveState.h"
+#include "core/model/ModelLimits.h"
+#include "core/model/Rate.h"
+#include "core/model/Reservoir.h"
+#include "core/model/State.h"
+
+// True for an automatic current-function text: empty, or holding AUTO (any
+// case) before its first apostrophe.
+bool IsAutoFunctionString(const std::string& text);
+
+// True when text does not use w[k] and still compiles once the later
+// variables are renumbered down by one.
+bool TestRemoveVariableInString(const std::string& text, int k);
+
+// The kinetic model of one channel or transporter. Large: keep it on the heap.
+class Model : public Markov {
+ public:
+  Model();
+  ~Model();
+  Model(const Model&) = delete;
+  Model& operator=(const Model&) = delete;
+
+  // Releases every tree and transition and empties the state, variable and
+  // function counts; parameters, flags and texts beyond the counts stay.
+  void Clear();
+  // Structural copy of source; parameters, fit flags and scales stay.
+  void CopyFrom(const Model& source);
+  // Recomputes validity, connectivity, effective states and charges after an edit.
+  void UpdateAfterChange();
+  bool CheckVariables();
+  bool MarkValidVariables(int flags[MAXVARIABLES]);
+  void ShowError(const std::string& text);
+
+  int GetNStates() const { return NS; }
+  int GetNVariables() const { return NV; }
+  int GetNFunctions() const { return NFUNC; }
+  bool IsReady() const;
+  bool SetStatePosition(int i, double x, double y);
+  bool SetParameter(double value, int i);
+  bool SetAltParameter(double value, int i);
+  bool GetState(int i, State& out) const;
+  bool GetRate(int i, int j, std::string& expression, int& fast, int& active) const;
+  bool GetVariableString(int k, std::string& text) const;
+  bool GetFunctionString(int k, std::string& text) const;
+  bool GetCurrentFunctionString(std::string& text) const;
+  bool GetVariableValue(int k, double& value) const;
+  bool UsesCurrentFunction() const;
+  void SetUseCurrentFunction(int use) { UseCurrentFunction = use; }
+  // The parameters that expressions see: A, with the alternative values in
+  // place while UseAltArray is set.
+  void GetParametersInForce(double params[MAXPARAMETERS]) const;
+
+  // Built again by every UpdateAfterChange.
+  void FindEffectiveStates();
+  void CalcAutomaticCharges();
+
+  // States
+  int AddState(const State& s);
+  bool DuplicateState(int i);
+  bool RemoveState(int i);
+  bool SetStateLabel(int i, const std::string& text);
+  bool SetStateCurrent(int i, const std::string& text);
+  bool SetStateSigma(int i, const std::string& text);
+  bool SetStateInitProb(int i, const std::string& text);
+
+  // Transitions
+  bool SetRate(int i, int j, const std::string& text, int fast, int active);
+  bool DeleteRate(int i, int j);
+
+  // Variables
+  bool AddVariable(const std::string& text);
+  bool InsertVariable(const std::string& text, int k);
+  bool ChangeVariable(int k, const std::string& text);
+  bool RemoveLastVariable();
+  bool RemoveVariable(int k);
+  void InsertVariableReferences(int k);
+  bool RemoveVariableReferences(int k);
+
+  // Functions
+  bool AddFunction(const std::string& text);
+  bool ChangeFunction(int k, const std::string& text);
+  bool RemoveLastFunction();
+
+  // Transporter/gating current function
+  bool Changecurrent(const std::string& text);
+  void ClearCurrentFunction();
+  void CompileCurrentFunction();
+  void ShowExplicitAutoFunction();
+
+  // Model file
+  // Writes the model in the current file version; false when a write failed.
+  bool WriteOnFile(CFile* file) const;
+  // Reads any file version; false with a message when the file is bad.
+  bool ReadFromFile(CFile* file);
+
+  // Model text
+  // The model as lines of text; *lengthlist receives the count.
+  std::unique_ptr<std::string[]> MakeStringList(int* lengthlist) const;
+  // Parses into a scratch model first and, only when that succeeds, into
+  // this model; on a failure *errorLine is the 0-based failing line.
+  bool ParseStringList(int count, const std::string* lines, int* errorLine, std::string* error);
+  bool ReadStringList(int count, const std::string* lines, int* errorLine);
+  // Line readers: true when the line became part of the model; false with
+  // *error set for a bad line (ParseError tells why), false with *error clear
+  // when the line belongs to a later section.
+  bool ParseFunctionString(const std::string& line, bool* error);
+  bool ParseVariableString(const std::string& line, bool* error);
+  bool ParseStateString(const std::string& line, bool* error);
+  bool ParseRateString(const std::string& line, bool* error);
+  // The keywords in parentheses before the ":" of the text after "TO";
+  // returns whether there were any.
+  bool ParseRateExpression(const std::string& text, int* firstParen, int* fast, int* notActive, bool* error);
+  bool ParseParameterString(const std::string& line, bool* error);
+
+  // Kinetics at a voltage
+  // Evaluates everything at the voltage V (mV) and fills the rates between the
+  // effective states; with solve, the solver finds the steady state. False
+  // when the model is not ready or a fast group has no equilibrium at V.
+  bool SetVoltage(double V, bool solve);
+  void EvaluateVariables(double V);
+  void EvaluateStates(double V);
+  void CollectFastGroup(EffectiveState& group);
+  // False when the group's internal chain has no unique equilibrium.
+  bool CalcGroupEquilibrium(int g, double V);
+  double GetEffectiveRate(double V, int g, int h);
+  double CalcTransitionCharge(int i, int j, const double* params, double* fraction);
+  double CalcEffectiveCharge(int i, int j, const double* params);
+  double EvaluateRateAt(int i, int j, double V, const double* params);
+  double GetCharge(int i, int j) const;
+  void AllocSpectralTensor(int n);
+  int GetNEffectiveStates() const { return NF; }
+
+  // Queries of the last SetVoltage. Vectors over effective states have NF
+  // entries, vectors over all states NS.
+  bool GetSteadyState(double* I, double* p);
+  bool GetSteadyStateAllStates(double* I, double* p, double* Igating);
+  double CalcCurrent(const double* p);
+  // p over all NS states, k an NS x NS rate matrix.
+  double CalcTransporterCurrent(double V, const double* p, double** k);
+  double EvalCurrentFunction(FunctionNode* f, double V, const double* p, double** R);
+  bool PrepareJump(const double* p0);
+  bool PrepareJumpAllStates(const double* p0);
+  bool GetTimeCourse(double t, double* I, double* p);
+  bool GetTimeCourseAllStates(double t, double* I, double* p);
+  bool GetVarianceAtTime(double t, double* var);
+  bool PrepareAutocovariance(const double* p0);
+  bool PrepareAutocovarianceAllStates(const double* p0);
+  double GetAutocovariance(double t1, double t2);
+  bool GetTimeConstants(double* taus);
+  bool GetTausAndAmplitudes(int* n, double* taus, double* amps);
+  bool GetTransitionMatrix(double dt, double** P);
+  bool IsTransitionMatrixDefective();
+  // False, writing nothing, when the model is not solved.
+  bool SaveSolution(double* pInf, double* taus, double** amps, double* effCurrents, SolutionContext& context);
+  // False, changing nothing, when the model's size differs from the saved one.
+  bool RestoreSolution(const double* pInf, const double* taus, double** amps, const double* effCurrents,
+                       const SolutionContext& context);
+
+  // Each evaluates the model at V first.
+  double GetRateValue(double V, int i, int j);
+  double GetEffectiveRateValue(double V, int g, int h);
+  double GetEffectiveStateCurrent(double V, int g);
+  double GetStateCurrent(double V, int k);
+  double GetStateSigma(double V, int k, bool setVoltage);
+
+  // n x n x n work tensor of the noise spectra.
+  double*** SpectralTensor = nullptr;
+  // Rates between the model's states at V (NS x NS), the rate matrix of the
+  // transporter/gating current.
+  LazyMatrix<double> StateRates;
+
+ private:
+  void BuildParametersInForce();
+  bool RateInUse(int i, int j) const;
+  // The value of tree at x with the parameters in force; p over all states
+  // and R (NS x NS) may be null.
+  double EvaluateExpression(const FunctionNode* tree, double x, const double* p = nullptr,
+                            double** R = nullptr) const;
+  double EvaluateRate(int i, int j, double V) const;
+  void FillStateRates(double V);
+  void ExpandToAllStates(const double* q, double* p) const;
+  void SumOverGroups(const double* p, double* q) const;
+  double EffectiveChannelCurrent(const double* q) const;
+  double ScaledCurrent(double I) const;
+
+  double paramsInForce_[MAXPARAMETERS] = {};
+  Markov groupSolver_;
+  double allStatesWork_[MAXSTATESMODEL] = {};
+  double effectiveWork_[MAXSTATESMODEL] = {};
+  std::unique_ptr<double[]> spectralValues_;
+  std::unique_ptr<double*[]> spectralRows_;
+  std::unique_ptr<double**[]> spectralPlanes_;
+
+ public:
+
+  // Dwell times and relaxation terms
+  // Groups the effective states into subsets of equal current; masks needs
+  // room for NF entries. False when not ready or every state current is 0.
+  bool DetermineConductanceSubsets(int* nSubsets, unsigned* masks);
+  // The term list of the dwell time in the subset mask; the arrays need room
+  // for NF entries.
+  bool GetDwellTimeDistribution(int mask, double* rates, double* amps, bool* isReal);
+
+ private:
+  // The subsets of the last DetermineConductanceSubsets, and which of them
+  // hold effective states that a mask cannot carry.
+  int nSubsets_ = 0;
+  unsigned subsetMasks_[MAXSTATESMODEL] = {};
+  bool subsetTruncated_[MAXSTATESMODEL] = {};
+
+ public:
+
+  // Loops
+  // Builds the tree of the transitions present and active; with states in
+  // fast equilibrium it refuses with a message and keeps the old tree.
+  void BuildModelTree();
+  ModelTree* GetModelTree() { return Tree.get(); }
+  // The one-way fluxes of distinct loop loopIndex at the last SetVoltage.
+  // False, with out zero, when a prerequisite is missing or the expanded
+  // chain has no steady state.
+  bool CalculateLoop(int loopIndex, LoopFluxes* out, bool sparse);
+  // Dropped by every structural edit: the tree pictures the graph it was
+  // built from.
+  std::unique_ptr<ModelTree> Tree;
+  SparseMarkov Sparse;
+
+  // Aggregation and N channels
+  // Number of classes of equal state current at V in classes (NS rows,
+  // NS + 1 columns); 0 when the model cannot be evaluated there.
+  int GetAggregates(double V, int** classes);
+  bool IsAggregationInOrder(int** classes, int nClasses) const;
+  // Reorders the states class after class; the number of classes, 0 on refusal.
+  int Aggregate(double V);
+  // Replaces this single-channel model by the model of N independent channels.
+  void MakeNChannels(int N);
+
+  // Noise spectrum and admittance
+  // Both need the model solved at the voltage without fast-equilibrium groups.
+  bool PrepareChannelSpectrum();
+  bool PrepareTransporterSpectrum();
+  double GetChannelSpectrum(double f);
+  double GetTransporterSpectrum(double f);
+  // Leave out unchanged while the spectrum is not prepared.
+  void GetTransporterSpectrumFormula(std::string& out) const;
+  void GetChannelSpectrumFormula(std::string& out) const;
+  // Admittance (S) of one channel or transporter at V (mV) and f (Hz), y1 + i y2.
+  bool CalcAdmittance(double V, double f, double* y1, double* y2);
+  NoiseSpectrum TransporterSpectrum;
+  NoiseSpectrum ChannelSpectrum;
+
+  // Numerical integration
+  // The program's leak function at V (pA) with the model's parameters in
+  // force and variables as they stand; 0 without a leak function.
+  double GetLeakCurrent(double V);
+  // Right-hand sides; context is the program's IntegrationState.
+  // The master equation of the NF probabilities at the stimulus voltage.
+  static void Derivative(double t, const double* y, double* dydt, void* context);
+  // The same at the membrane voltage y[NF], plus the membrane voltage.
+  static void DerivativeRsCm(double t, const double* y, double* dydt, void* context);
+  // The same at the reservoir voltage, plus an (inside, outside) pair of
+  // concentrations for each used reservoir.
+  static void DerivativeReservoirs(double t, const double* y, double* dydt, void* context);
+  // stimKind 0 ramp, 1 sine, 2 constant, else f. Each initialise operation
+  // and each advance answers false after an Alert; an advance integrates one
+  // SampleInterval and moves Integrator.Time on only when it got there.
+  bool InitNumericalIntegration(double duration, double sampleTime, int stimKind, StimulusFunction f,
+                                double vStart, double vEnd, double freq, int tag);
+  bool NumericallyIntegrate(double* p, double* current);
+  bool InitNumericalIntegrationRsCm(double duration, double rs, double cm, int nChannels, double sampleTime,
+                                    int stimKind, StimulusFunction f, double vStart, double vEnd, double freq,
+                                    const std::string& leakFunction, int tag);
+  bool NumericallyIntegrateRsCm(double* y, double* totalCurrent, double* ionicCurrent, double* membraneVoltage);
+  // f is ReservoirVoltage for the holding voltage v; duration must be positive.
+  bool InitNumericalIntegrationReservoirs(double duration, int nTransporters, double sampleTime, StimulusFunction f,
+                                          double v, int tag);
+  bool NumericallyIntegrateReservoirs(double* y, double* current);
+
+  RungeKutta Integrator;
+
+ private:
+  // dp/dt of the NF effective-state probabilities p under the rates left by SetVoltage.
+  void MasterEquation(const double* p, double* dp);
+  // CalcCurrent of the NF effective-state probabilities q, spread over all states.
+  double EffectiveCurrent(const double* q);
+  bool CheckIntegrationStart(double duration, double sampleTime, const char* where);
+  bool IntegrateInterval(double* y, const char* where);
+
+ public:
+
+  // Stochastic simulation
+
+  std::uint8_t ComplexEigenvalues = 0;
+  double ScaleVRates = 1.0;
+  double ScaleVCurrent = 1.0;
+  double ScaleCurrent = 1.0;
+  double A[MAXPARAMETERS] = {};
+  std::int32_t SpectralTensorSize = 0;
+  std::int32_t dofit[MAXPARAMETERS] = {};
+  std::int32_t UseAltParam[MAXPARAMETERS] = {};
+  std::int32_t UseAltArray = 0;
+  std::int32_t UseScaleCurrent = 1;
+  std::string ParseError;
+  double w[FUNCTIONTABLESIZE] = {};
+  double V = 0.0;
+  std::int32_t NS = 0;
+  std::int32_t NV = 0;
+  std::int32_t NFUNC = 0;
+  std::int32_t NF = 0;
+  std::int32_t Silent = 0;
+  EffectiveState EffectiveStates[MAXSTATESMODEL];
+  std::int32_t Solved = 0;
+  std::int32_t JumpPrepared = 0;
+  std::int32_t AutocovariancePrepared = 0;
+  std::int32_t SubsetsDetermined = 0;
+  std::string CurrentFunctionString;
+  std::unique_ptr<FunctionNode> CurrentFunctionTree;
+  std::int32_t UseCurrentFunction = 0;
+  std::int32_t UseChannelCurrent = 1;
+  std::int32_t AutomaticCurrentFunction = 0;
+  double Charge[MAXSTATESMODEL][MAXSTATESMODEL] = {};
+  double ChargeFraction[MAXSTATESMODEL][MAXSTATESMODEL] = {};
+  // Rates[i][j] is the transition from state i to state j, or empty.
+  std::unique_ptr<Rate> Rates[MAXSTATESMODEL][MAXSTATESMODEL];
+  State States[MAXSTATESMODEL];
+  FunctionEntry Variables[FUNCTIONTABLESIZE];
+  FunctionEntry Functions[FUNCTIONTABLESIZE];
+  double InternalVolume = 1e-6;
+  double ExternalVolume = 1.0;
+  Reservoir Reservoirs[NRESERVOIRS];
+  std::int32_t ReservoirOption = 0;
+  std::int32_t Connected = 0;
+  std::int32_t VariablesValid = 0;
+  // Per-state initial probabilities and their fit flags, edited by the
+  // initial-probability dialog.
+  double StateAuxValue[MAXSTATESMODEL];
+  std::int32_t StateAuxFlag[MAXSTATESMODEL] = {};
+};

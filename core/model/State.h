@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/expr/FunctionNode.h"
+
+// One state of a model. A copy carries the texts and values but no compiled
+// trees; inside the model's table a state moves to another slot with its trees.
+struct State {
+  std::string Label = "0";
+  std::string Current = "0";
+  std::unique_ptr<FunctionNode> CurrentTree;
+  double I = 0.0;
+  double Sigma = 0.0;
+  std::int32_t Number = -1;
+  double X = 0.5;
+  double Y = 0.5;
+  std::string SigmaString = "0";
+  std::unique_ptr<FunctionNode> SigmaTree;
+  std::string InitProbString = "1";
+  std::unique_ptr<FunctionNode> InitProbTree;
+
+  State() = default;
+  State(const State& other);
+  State& operator=(const State& other);
+  State(State&&) = default;
+  State& operator=(State&&) = default;
+  ~State() = default;
+
+  // Releases the three trees.
+  void ReleaseTrees();
+  // Compiles the three texts into the trees; a text that does not compile
+  // leaves its tree empty.
+  void CompileTrees();
+
+  // Copies every field but the trees, then compiles the target's own trees.
+  static void CopyTo(const State& source, State& target);
+};

@@ -1,0 +1,13 @@
+#include "core/util/DoubleArray.h"
+
+#include <algorithm>
+
+void DoubleArray::SetSize(int n, bool keep) {
+  if (n > Capacity) {
+    std::vector<double> grown(static_cast<std::size_t>(n));
+    if (keep && Count > 0) std::copy_n(Data.begin(), std::min(Count, Capacity), grown.begin());
+    Data = std::move(grown);
+    Capacity = n;
+  }
+  Count = n;
+}

@@ -1,0 +1,143 @@
+#include "core/util/LinearAlgebra.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <linalg.h>
+
+#include "core/util/Alert.h"
+
+namespace {
+
+// The working copies grow to the largest order seen, so that repeated
+// inversions of one size take no new storage.
+template <typename Array>
+Array& WorkCopy(Array& a, int n) {
+  if (a.rows() < n || a.cols() < n) a.setlength(n, n);
+  return a;
+}
+
+alglib::complex ToAlglib(const complex& z) { return alglib::complex(z.real(), z.imag()); }
+
+}  // namespace
+
+int InvertMatrix(double** A, double** Ainv, int n, double* det) {
+  thread_local alglib::real_2d_array work;
+  alglib::real_2d_array& a = WorkCopy(work, n);
+  if (det) *det = 0.0;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) a[i][j] = A[i][j];
+  alglib::ae_int_t info = -3;
+  try {
+    alglib::matinvreport report;
+    alglib::rmatrixinverse(a, n, info, report);
+  } catch (const alglib::ap_error&) {
+    // Infinite or undefined entries: answered as a singular matrix.
+    return -3;
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) Ainv[i][j] = a[i][j];
+  if (det && info > 0) {
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) a[i][j] = A[i][j];
+    *det = alglib::rmatrixdet(a, n);
+  }
+  return static_cast<int>(info);
+}
+
+int InvertComplexMatrix(complex** A, complex** Ainv, int n, complex* det) {
+  thread_local alglib::complex_2d_array work;
+  alglib::complex_2d_array& a = WorkCopy(work, n);
+  if (det) *det = complex(0.0, 0.0);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) a[i][j] = ToAlglib(A[i][j]);
+  alglib::ae_int_t info = -3;
+  try {
+    alglib::matinvreport report;
+    alglib::cmatrixinverse(a, n, info, report);
+  } catch (const alglib::ap_error&) {
+    return -3;
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) Ainv[i][j] = complex(a[i][j].x, a[i][j].y);
+  if (det && info > 0) {
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) a[i][j] = ToAlglib(A[i][j]);
+    const alglib::complex d = alglib::cmatrixdet(a, n);
+    *det = complex(d.x, d.y);
+  }
+  return static_cast<int>(info);
+}
+
+std::int64_t Binomial(int n, int k) {
+  if (n < 1 || k <= 0 || k >= n) return 1;
+  // C(n, k) = C(n, n-k); the running product r = C(n-k+i, i) is exact at every step.
+  const int m = k < n - k ? k : n - k;
+  constexpr __int128 limit = std::numeric_limits<std::int64_t>::max();
+  __int128 r = 1;
+  for (int i = 1; i <= m; ++i) {
+    r = r * (n - m + i) / i;
+    if (r > limit) return std::numeric_limits<std::int64_t>::max();
+  }
+  return static_cast<std::int64_t>(r);
+}
+
+int GetBinEnd(int start, double position) {
+  int m = start;
+  int j = start + 2;
+  if (position < j) return m;
+  for (;;) {
+    ++j;
+    ++m;
+    if (!(j <= position)) return m;
+  }
+}
+
+void GetExCoeffs(int nexps, int ndata, const double* y, const double* rates, double* coeffs,
+                 int wantSSQ, double* ssq) {
+  constexpr int maxExps = 200;
+  if (nexps > maxExps) {
+    Alert("too many exponentials in GetExCoeffs (at most 200)");
+    return;
+  }
+  if (ndata < 1) {
+    Alert("ndata<1 in GetExCoeffs");
+    return;
+  }
+  if (nexps < 1) {
+    Alert("nexps<1 in GetExCoeffs");
+    return;
+  }
+  auto cutExp = [](double x) { return std::fabs(x) <= 70.0 ? std::exp(x) : 0.0; };
+  double b[maxExps];
+  std::vector<double> m(static_cast<std::size_t>(nexps) * nexps);
+  std::vector<double> mInv(m.size());
+  std::vector<double*> mRows(nexps), mInvRows(nexps);
+  for (int k = 0; k < nexps; ++k) {
+    mRows[k] = m.data() + static_cast<std::size_t>(k) * nexps;
+    mInvRows[k] = mInv.data() + static_cast<std::size_t>(k) * nexps;
+    b[k] = 0.0;
+    for (int i = 0; i < ndata; ++i) b[k] += cutExp(-i * rates[k]) * y[i];
+    for (int l = 0; l < nexps; ++l) {
+      double sum = 0.0;
+      for (int i = 0; i < ndata; ++i) sum += cutExp(-i * rates[k] - i * rates[l]);
+      mRows[k][l] = sum;
+    }
+  }
+  InvertMatrix(mRows.data(), mInvRows.data(), nexps, nullptr);
+  for (int k = 0; k < nexps; ++k) {
+    double sum = 0.0;
+    for (int l = 0; l < nexps; ++l) sum += mInvRows[k][l] * b[l];
+    coeffs[k] = sum;
+  }
+  if (wantSSQ) {
+    double sum = 0.0;
+    for (int i = 0; i < ndata; ++i) {
+      double model = 0.0;
+      for (int k = 0; k < nexps; ++k) model += coeffs[k] * std::exp(-rates[k] * i);
+      sum += (model - y[i]) * (model - y[i]);
+    }
+    *ssq = sum;
+  }
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "platform/qt/DialogUnits.h"
+
+class DataExchange;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
+// A modal dialog built in code from its template: a title, a size and
+// controls placed in dialog units of the template font, each with its id.
+// OK exchanges the fields with validation and closes only when every field
+// reads; Cancel, Esc and closing the window end with IDCANCEL.
+class CDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  CDialog(QWidget* parent, const std::string& title, int widthUnits, int heightUnits);
+
+  // Runs the dialog; returns IDOK or IDCANCEL.
+  int DoModal();
+  // Exchanges the fields: out of the controls with validation when
+  // saveAndValidate is set, else into them. False when a field did not read.
+  bool UpdateData(bool saveAndValidate = true);
+  // The control of the id, or null.
+  QWidget* GetDlgItem(int id) const;
+  const DialogUnits& Units() const { return units_; }
+
+  QLineEdit* AddEdit(int id, int x, int y, int width, int height);
+  QPushButton* AddButton(int id, const std::string& text, int x, int y, int width, int height,
+                         bool isDefault = false);
+  QCheckBox* AddCheckBox(int id, const std::string& text, int x, int y, int width, int height);
+  QLabel* AddStatic(int id, const std::string& text, int x, int y, int width, int height);
+
+ protected:
+  virtual void DoDataExchange(DataExchange& dx);
+  // Fills the controls; returns true when the focus is left to the dialog,
+  // false when it has placed the focus itself.
+  virtual bool OnInitDialog();
+  virtual void OnOK();
+  virtual void OnCancel();
+
+  void reject() override;
+
+ private:
+  void Place(QWidget* control, int id, int x, int y, int width, int height);
+
+  DialogUnits units_;
+};

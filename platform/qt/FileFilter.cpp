@@ -1,0 +1,44 @@
+#include "platform/qt/FileFilter.h"
+
+#include <QStringList>
+
+#include "platform/qt/Latin1.h"
+
+namespace {
+QStringList Parts(const std::string& filter) {
+  QStringList parts = FromLatin1(filter).split('|');
+  while (!parts.isEmpty() && parts.back().isEmpty()) parts.removeLast();
+  return parts;
+}
+
+QStringList Patterns(const QString& patterns) {
+  QStringList result;
+  for (const QString& pattern : patterns.split(';', Qt::SkipEmptyParts)) {
+    QString trimmed = pattern.trimmed();
+    result.append(trimmed == "*.*" ? QString("*") : trimmed);
+  }
+  return result;
+}
+}  // namespace
+
+QString QtFileFilter(const std::string& filter) {
+  QStringList parts = Parts(filter);
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString name = parts[i].trimmed();
+    qsizetype open = name.lastIndexOf('(');
+    if (open > 0 && name.endsWith(')')) name = name.left(open).trimmed();
+    filters.append(name + " (" + Patterns(parts[i + 1]).join(' ') + ")");
+  }
+  return filters.join(";;");
+}
+
+QString DefaultSuffix(const std::string& filter) {
+  QStringList parts = Parts(filter);
+  if (parts.size() < 2) return {};
+  QStringList patterns = Patterns(parts[1]);
+  if (patterns.isEmpty() || !patterns.front().startsWith("*.")) return {};
+  QString suffix = patterns.front().mid(2);
+  if (suffix.contains('*') || suffix.contains('?')) return {};
+  return suffix;
+}

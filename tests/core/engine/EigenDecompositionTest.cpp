@@ -1,0 +1,105 @@
+#include "core/engine/EigenDecomposition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/testing/ScriptedServices.h"
+
+namespace {
+
+template <typename T>
+struct Square {
+  explicit Square(int size, const std::vector<T>& values = {})
+      : n(size), data(values.empty() ? std::vector<T>(size * size) : values), rows(size) {
+    for (int i = 0; i < n; ++i) rows[i] = data.data() + i * n;
+  }
+  int n;
+  std::vector<T> data;
+  std::vector<T*> rows;
+  T** operator()() { return rows.data(); }
+  T* operator[](int i) { return rows[i]; }
+};
+
+TEST(IsDefectiveMatrix, FindsRepeatedEigenvaluesWithoutIndependentVectors) {
+  struct Case {
+    const char* name;
+    int n;
+    std::vector<double> a;
+    bool defective;
+  };
+  const Case cases[] = {
+      {"repeated diagonal", 3, {2, 0, 0, 0, 2, 0, 0, 0, 5}, false},
+      {"Jordan block", 2, {-1, 1, 0, -1}, true},
+      {"one by one", 1, {4}, false},
+      {"equal values apart", 3, {-1, 0, 0, 0, -2, 0, 0, 0, -1}, false},
+      {"distinct", 2, {-1, 1, 0, -2}, false},
+  };
+  for (const Case& c : cases) {
+    Square<double> a(c.n, c.a);
+    EXPECT_EQ(IsDefectiveMatrix(a(), c.n), c.defective) << c.name;
+  }
+}
+
+TEST(EigenDecomposeReal, PacksAComplexPairWithUnitVectors) {
+  // Eigenvalues -1 +- 2i and 3.
+  Square<double> a(3, {-1, -2, 0, 2, -1, 0, 0, 0, 3});
+  double lambda[3];
+  bool isReal[3];
+  Square<double> R(3), L(3);
+  ASSERT_TRUE(EigenDecomposeRealWithVectors(a(), 3, lambda, R(), L(), isReal));
+  int pair = isReal[0] ? 1 : 0;
+  const int single = pair == 0 ? 2 : 0;
+  EXPECT_TRUE(isReal[single]);
+  EXPECT_NEAR(lambda[single], 3.0, 1e-12);
+  EXPECT_FALSE(isReal[pair]);
+  EXPECT_FALSE(isReal[pair + 1]);
+  EXPECT_NEAR(lambda[pair], -1.0, 1e-12);
+  EXPECT_NEAR(lambda[pair + 1], 2.0, 1e-12);
+  // The rows pair + (0, 1) form x + i y with A (x + i y) = (a + ib)(x + i y).
+  double norm = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    norm += R[pair][k] * R[pair][k] + R[pair + 1][k] * R[pair + 1][k];
+    double ax = 0.0, ay = 0.0;
+    for (int j = 0; j < 3; ++j) {
+      ax += a[k][j] * R[pair][j];
+      ay += a[k][j] * R[pair + 1][j];
+    }
+    EXPECT_NEAR(ax, -1.0 * R[pair][k] - 2.0 * R[pair + 1][k], 1e-12);
+    EXPECT_NEAR(ay, 2.0 * R[pair][k] - 1.0 * R[pair + 1][k], 1e-12);
+  }
+  EXPECT_NEAR(norm, 1.0, 1e-12);
+}
+
+TEST(EigenDecompose, AppliesTheRealRule) {
+  Square<double> a(2, {0, -1, 1, 0});  // +- i: wr = 0, complex
+  complex lambda[2];
+  bool isReal[2];
+  Square<complex> V(2);
+  ASSERT_TRUE(EigenDecomposeWithVectors(a(), 2, lambda, V(), isReal));
+  EXPECT_FALSE(isReal[0]);
+  EXPECT_FALSE(isReal[1]);
+  EXPECT_NEAR(std::abs(lambda[0] - std::conj(lambda[1])), 0.0, 1e-15);
+  Square<double> zero(1, {0.0});
+  ASSERT_TRUE(EigenDecompose(false, zero(), 1, lambda, nullptr, isReal));
+  EXPECT_TRUE(isReal[0]);
+}
+
+TEST(EigenDecompose, ReportsASolverFailureAndWritesNaN) {
+  ScopedScriptedServices s;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Square<double> a(2, {nan, 1, 0, 1});
+  double lambda[2] = {7, 7};
+  bool isReal[2] = {true, true};
+  Square<double> R(2), L(2);
+  EXPECT_FALSE(EigenDecomposeRealWithVectors(a(), 2, lambda, R(), L(), isReal));
+  ASSERT_EQ(s->boxes.size(), 1u);
+  EXPECT_EQ(s->boxes[0].caption, "Alert");
+  EXPECT_EQ(s->boxes[0].text, "ERROR IN alglib::rmatrixevd");
+  EXPECT_TRUE(std::isnan(lambda[0]));
+  EXPECT_FALSE(isReal[0]);
+}
+
+}  // namespace

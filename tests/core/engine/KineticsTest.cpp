@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "tests/core/engine/KineticModels.h"
+
+namespace {
+
+// C <-> O with a = A[0] e^(V/25) and b = A[1] e^(-V/25); the open state carries -2 pA.
+std::unique_ptr<Model> ClosedOpen() {
+  auto model = BuildKineticModel({"0", "-2"}, Link(0, 1, "A[0]*EXP(V/25)", "A[1]*EXP(-V/25)"));
+  model->A[0] = 30.0;
+  model->A[1] = 70.0;
+  return model;
+}
+
+double Opening(double V) { return 30.0 * std::exp(V / 25.0); }
+double Closing(double V) { return 70.0 * std::exp(-V / 25.0); }
+
+class ClosedOpenAtVoltage : public ::testing::TestWithParam<double> {};
+
+TEST_P(ClosedOpenAtVoltage, MatchesTheTwoStateSolution) {
+  const double V = GetParam();
+  const double a = Opening(V), b = Closing(V);
+  const double pOpen = a / (a + b), tau = 1.0 / (a + b);
+  auto model = ClosedOpen();
+  ASSERT_TRUE(model->IsReady());
+  ASSERT_TRUE(model->SetVoltage(V, true));
+  ASSERT_EQ(model->GetNEffectiveStates(), 2);
+
+  double I = 0.0, p[2] = {};
+  ASSERT_TRUE(model->GetSteadyState(&I, p));
+  EXPECT_NEAR(p[1], pOpen, 1e-12);
+  EXPECT_NEAR(I, -2.0 * pOpen, 1e-12);
+
+  double taus[1] = {};
+  ASSERT_TRUE(model->GetTimeConstants(taus));
+  EXPECT_NEAR(taus[0], tau, 1e-12 * tau);
+
+  const double closed[2] = {1.0, 0.0};
+  ASSERT_TRUE(model->PrepareJump(closed));
+  for (double t : {0.0, 0.3 * tau, tau, 4.0 * tau}) {
+    const double open = pOpen * (1.0 - std::exp(-t / tau));
+    ASSERT_TRUE(model->GetTimeCourse(t, &I, p));
+    EXPECT_NEAR(p[1], open, 1e-12) << t;
+    EXPECT_NEAR(I, -2.0 * open, 1e-12) << t;
+    double var = -1.0;
+    ASSERT_TRUE(model->GetVarianceAtTime(t, &var));
+    EXPECT_NEAR(var, 4.0 * open * (1.0 - open), 1e-12) << t;
+  }
+
+  int n = 0;
+  double amps[2] = {};
+  ASSERT_TRUE(model->GetTausAndAmplitudes(&n, taus, amps));
+  ASSERT_EQ(n, 1);
+  EXPECT_NEAR(taus[0], tau, 1e-12 * tau);
+  EXPECT_NEAR(amps[0], -2.0 * pOpen, 1e-12);
+  EXPECT_NEAR(amps[1], 2.0 * pOpen, 1e-12);
+
+  RowMatrix P(2);
+  ASSERT_TRUE(model->GetTransitionMatrix(tau / 2, P));
+  EXPECT_NEAR(P[0][1], pOpen * (1.0 - std::exp(-0.5)), 1e-10);
+  EXPECT_NEAR(P[0][0] + P[0][1], 1.0, 1e-10);
+  // The transition matrix takes the storage of the relaxation.
+  EXPECT_FALSE(model->GetTimeCourse(tau, &I, p));
+
+  const double stationary[2] = {1.0 - pOpen, pOpen};
+  ASSERT_TRUE(model->PrepareAutocovariance(stationary));
+  EXPECT_NEAR(model->GetAutocovariance(0.5 * tau, tau), 4.0 * pOpen * (1.0 - pOpen) * std::exp(-1.0), 1e-10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Voltages, ClosedOpenAtVoltage, ::testing::Values(-60.0, 0.0, 35.0));
+
+TEST(Kinetics, CurrentScaleDividesOnlyWhileSwitchedOn) {
+  auto model = ClosedOpen();
+  model->ScaleCurrent = 4.0;
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  const double pOpen = 0.3;
+  double I = 0.0, p[2];
+  ASSERT_TRUE(model->GetSteadyState(&I, p));
+  EXPECT_NEAR(I, -2.0 * pOpen / 4.0, 1e-12);
+  model->UseScaleCurrent = 0;
+  ASSERT_TRUE(model->GetSteadyState(&I, p));
+  EXPECT_NEAR(I, -2.0 * pOpen, 1e-12);
+  const double all[2] = {0.25, 0.75};
+  EXPECT_NEAR(model->CalcCurrent(all), -1.5, 1e-12);
+}
+
+TEST(Kinetics, QueriesNeedTheirPrerequisites) {
+  auto model = ClosedOpen();
+  double I = 0.0, p[2] = {}, taus[1];
+  const double closed[2] = {1.0, 0.0};
+  EXPECT_FALSE(model->GetSteadyState(&I, p));
+  EXPECT_FALSE(model->PrepareJump(closed));
+  EXPECT_FALSE(model->GetTimeConstants(taus));
+  EXPECT_EQ(model->CalcCurrent(closed), 0.0);
+  // Ready, but not evaluated since the last edit.
+  EXPECT_EQ(model->GetStateCurrent(0.0, 1), 0.0);
+  EXPECT_EQ(model->GetEffectiveStateCurrent(0.0, 1), 0.0);
+
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  EXPECT_FALSE(model->GetTimeCourse(0.0, &I, p));
+  ASSERT_TRUE(model->PrepareJump(closed));
+  EXPECT_TRUE(model->GetTimeCourse(0.0, &I, p));
+  ASSERT_TRUE(model->PrepareAutocovariance(closed));
+  EXPECT_FALSE(model->GetTimeCourse(0.0, &I, p));
+  EXPECT_EQ(model->GetStateCurrent(10.0, 1), -2.0);
+
+  auto single = BuildKineticModel({"1"}, {});
+  EXPECT_FALSE(single->SetVoltage(0.0, true));
+  auto inactive = BuildKineticModel({"0", "1"}, {});
+  inactive->SetRate(0, 1, "5", 0, 0);
+  EXPECT_FALSE(inactive->IsReady());
+  EXPECT_FALSE(inactive->SetVoltage(0.0, true));
+}
+
+TEST(Kinetics, VoltageWithoutSolveKeepsThePreviousSteadyState) {
+  auto model = ClosedOpen();
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  ASSERT_TRUE(model->SetVoltage(50.0, false));
+  double I = 0.0, p[2];
+  ASSERT_TRUE(model->GetSteadyState(&I, p));
+  EXPECT_NEAR(p[1], 0.3, 1e-12);
+  EXPECT_NEAR(model->K[0][1], Opening(50.0), 1e-9);
+}
+
+TEST(Kinetics, SingleValuesAreRangeChecked) {
+  auto model = ClosedOpen();
+  model->SetStateSigma(1, "0.5+V/100");
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  EXPECT_NEAR(model->GetRateValue(20.0, 0, 1), Opening(20.0), 1e-9);
+  EXPECT_NEAR(model->GetEffectiveRateValue(20.0, 1, 0), Closing(20.0), 1e-9);
+  EXPECT_NEAR(model->GetStateSigma(20.0, 1, true), 0.7, 1e-12);
+  EXPECT_NEAR(model->GetStateSigma(30.0, 1, false), 0.8, 1e-12);
+  struct Case {
+    int i, j;
+  };
+  for (const Case c : {Case{-1, 0}, Case{0, 2}, Case{1, 1}, Case{2, 0}, Case{0, -5}}) {
+    EXPECT_EQ(model->GetRateValue(0.0, c.i, c.j), 0.0) << c.i << " " << c.j;
+    EXPECT_EQ(model->GetEffectiveRateValue(0.0, c.i, c.j), 0.0) << c.i << " " << c.j;
+  }
+  for (int k : {-1, 2, 100}) {
+    EXPECT_EQ(model->GetStateSigma(0.0, k, false), 0.0) << k;
+    EXPECT_EQ(model->GetStateSigma(0.0, k, true), 0.0) << k;
+    EXPECT_EQ(model->GetStateCurrent(0.0, k), 0.0) << k;
+    EXPECT_EQ(model->GetEffectiveStateCurrent(0.0, k), 0.0) << k;
+    EXPECT_EQ(model->GetCharge(k, 0), 0.0) << k;
+  }
+  model->DeleteRate(1, 0);
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  EXPECT_EQ(model->GetRateValue(0.0, 1, 0), 0.0);
+}
+
+TEST(Kinetics, AlternativeParametersReplaceWithoutChangingA) {
+  auto model = ClosedOpen();
+  model->A[64] = 90.0;
+  model->UseAltParam[0] = 1;
+  model->UseAltArray = 1;
+  EXPECT_NEAR(model->GetRateValue(0.0, 0, 1), 90.0, 1e-12);
+  EXPECT_EQ(model->A[0], 30.0);
+  double I = 0.0, p[2];
+  ASSERT_TRUE(model->GetSteadyState(&I, p));
+  EXPECT_NEAR(p[1], 90.0 / 160.0, 1e-12);
+  model->UseAltArray = 0;
+  EXPECT_NEAR(model->GetRateValue(0.0, 0, 1), 30.0, 1e-12);
+}
+
+TEST(Kinetics, VariablesAreEvaluatedInOrderAtTheVoltage) {
+  auto model = ClosedOpen();
+  ASSERT_TRUE(model->AddVariable("V*2"));
+  ASSERT_TRUE(model->AddVariable("W[0]+A[0]"));
+  ASSERT_TRUE(model->SetRate(0, 1, "W[1]", 0, 1));
+  ASSERT_TRUE(model->SetVoltage(5.0, true));
+  double value = 0.0;
+  ASSERT_TRUE(model->GetVariableValue(1, value));
+  EXPECT_EQ(value, 40.0);
+  EXPECT_NEAR(model->K[0][1], 40.0, 1e-12);
+}
+
+}  // namespace

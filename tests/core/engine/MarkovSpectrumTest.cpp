@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/engine/Markov.h"
+#include "platform/testing/ScriptedServices.h"
+#include "tests/core/engine/ChainReference.h"
+
+namespace {
+
+class MarkovSpectrumTest : public ::testing::Test {
+ protected:
+  ScopedScriptedServices services;
+  Markov m;
+};
+
+// Survivor function of the time in `inside`, entered from the steady state:
+// the states outside are made absorbing and the chain starts in the entry
+// distribution.
+double ReferenceSurvivor(const Rates& k, const std::vector<bool>& inside, double t) {
+  const std::size_t n = k.size();
+  const auto pInf = SteadyState(k);
+  std::vector<double> phi(n, 0.0);
+  double sum = 0.0;
+  for (std::size_t a = 0; a < n; ++a)
+    if (inside[a])
+      for (std::size_t j = 0; j < n; ++j)
+        if (!inside[j]) phi[a] += k[j][a] * pInf[j];
+  for (double v : phi) sum += v;
+  for (double& v : phi) v /= sum;
+  Rates absorbing = k;
+  for (std::size_t j = 0; j < n; ++j)
+    if (!inside[j]) absorbing[j].assign(n, 0.0);
+  const auto p = Propagate(absorbing, phi, t);
+  double survivor = 0.0;
+  for (std::size_t a = 0; a < n; ++a)
+    if (inside[a]) survivor += p[a];
+  return survivor;
+}
+
+TEST_F(MarkovSpectrumTest, SubsetDwellTimesFollowTheReferenceSurvivor) {
+  struct Case {
+    const char* name;
+    Rates k;
+    int mask;
+    bool real;
+  };
+  const Case cases[] = {
+      {"real pair", {{0, 2, 0, 0}, {1, 0, 3, 0}, {0, 0.5, 0, 1}, {0, 0, 2, 0}}, 0b0011, true},
+      {"complex cycle", {{0, 1, 0, 0}, {0, 0, 2, 0}, {3, 0, 0, 0.5}, {1, 0, 0, 0}}, 0b0111, false},
+  };
+  for (const Case& c : cases) {
+    LoadRates(m, c.k);
+    ASSERT_TRUE(m.SetRates(m.K));
+    double rates[4], amps[4];
+    bool isReal[4];
+    m.CalcSubsetDwellTimes(c.mask, rates, amps, isReal);
+    const int count = c.real ? 2 : 3;
+    std::vector<bool> inside(4);
+    for (int i = 0; i < 4; ++i) inside[i] = (c.mask >> i) & 1;
+    bool allReal = true;
+    for (int j = 0; j < count; ++j) allReal = allReal && isReal[j];
+    EXPECT_EQ(allReal, c.real) << c.name;
+    for (double t : {0.0, 0.1, 0.5, 2.0}) {
+      double survivor = 0.0;
+      for (int j = 0; j < count;) {
+        if (isReal[j]) {
+          survivor += amps[j] * std::exp(-rates[j] * t);
+          j += 1;
+        } else {
+          survivor += std::exp(-rates[j] * t) *
+                      (amps[j] * std::cos(rates[j + 1] * t) + amps[j + 1] * std::sin(rates[j + 1] * t));
+          j += 2;
+        }
+      }
+      EXPECT_NEAR(survivor, ReferenceSurvivor(c.k, inside, t), 1e-10) << c.name << " t " << t;
+    }
+  }
+}
+
+TEST_F(MarkovSpectrumTest, SubsetDwellTimesOfOneStateAndRefusedSelections) {
+  const Rates k = {{0, 2, 0}, {1, 0, 3}, {0, 0.5, 0}};
+  LoadRates(m, k);
+  ASSERT_TRUE(m.SetRates(m.K));
+  double rate = 0.0, amp = 0.0;
+  bool isReal = false;
+  m.CalcSubsetDwellTimes(0b010, &rate, &amp, &isReal);
+  EXPECT_EQ(rate, 4.0);
+  EXPECT_EQ(amp, 1.0);
+  EXPECT_TRUE(isReal);
+
+  rate = amp = -1.0;
+  m.CalcSubsetDwellTimes(0, &rate, &amp, &isReal);
+  m.CalcSubsetDwellTimes(0b111, &rate, &amp, &isReal);
+  ASSERT_EQ(services->boxes.size(), 2u);
+  EXPECT_EQ(services->boxes[0].text, "No state selected");
+  EXPECT_EQ(services->boxes[1].text, "Too many states selected");
+  EXPECT_EQ(rate, -1.0);
+  EXPECT_EQ(amp, -1.0);
+}
+
+TEST_F(MarkovSpectrumTest, ComplexEigenDataRebuildTheTransitionProbabilities) {
+  const Rates k = {{0, 1, 0}, {0, 0, 2}, {3, 0, 0}};
+  LoadRates(m, k);
+  ASSERT_TRUE(m.SetRates(m.K));
+  std::vector<double> storage(27);
+  std::vector<double*> rows(9);
+  std::vector<double**> T(3);
+  for (int i = 0; i < 9; ++i) rows[i] = storage.data() + 3 * i;
+  for (int i = 0; i < 3; ++i) T[i] = rows.data() + 3 * i;
+  bool isReal[3];
+  double rates[3], imag[3];
+  EXPECT_FALSE(m.CalcComplexEigen(T.data(), isReal, rates, imag));
+  EXPECT_NEAR(rates[2], 0.0, 1e-12);
+  EXPECT_NEAR(rates[0], 3.0, 1e-12);
+  EXPECT_NEAR(rates[1], 3.0, 1e-12);
+  EXPECT_NEAR(imag[0], -imag[1], 1e-12);
+  EXPECT_NEAR(std::fabs(imag[0]), std::sqrt(2.0), 1e-12);
+  EXPECT_FALSE(isReal[0]);
+  EXPECT_FALSE(isReal[1]);
+  EXPECT_TRUE(isReal[2]);
+  const double t = 0.3;
+  const double e = std::exp(-rates[0] * t);
+  for (int j = 0; j < 3; ++j) {
+    const auto fromJ = Propagate(k, Unit(3, j), t);
+    for (int i = 0; i < 3; ++i) {
+      const double value =
+          e * (T[i][j][0] * std::cos(imag[0] * t) + T[i][j][1] * std::sin(imag[0] * t)) + T[i][j][2];
+      EXPECT_NEAR(value, fromJ[i], 1e-10) << j << " to " << i;
+    }
+  }
+}
+
+TEST_F(MarkovSpectrumTest, EqualRatesInARowMakeTheGeneratorDefective) {
+  struct Case {
+    double k12;
+    bool defective;
+  };
+  for (const Case c : {Case{1.0, true}, Case{2.0, false}}) {
+    LoadRates(m, {{0, 1, 0}, {0, 0, c.k12}, {0, 0, 0}});
+    ASSERT_TRUE(m.SetRates(m.K));
+    EXPECT_EQ(m.IsDefective(), c.defective) << c.k12;
+  }
+}
+
+TEST(MultiplyMatrices, MultipliesRectangularMatrices) {
+  double a0[] = {1, 2, 3}, a1[] = {4, 5, 6};
+  double b0[] = {1, 0}, b1[] = {0, 1}, b2[] = {1, 1};
+  double c0[2], c1[2];
+  double* A[] = {a0, a1};
+  double* B[] = {b0, b1, b2};
+  double* C[] = {c0, c1};
+  MultiplyMatrices(C, A, B, 2, 3, 2);
+  EXPECT_EQ(c0[0], 4);
+  EXPECT_EQ(c0[1], 5);
+  EXPECT_EQ(c1[0], 10);
+  EXPECT_EQ(c1[1], 11);
+}
+
+}  // namespace
