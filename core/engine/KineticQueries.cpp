@@ -134,7 +134,10 @@ bool Model::PrepareAutocovariance(const double* p0) {
   LazyMatrix<double> joint, meanProduct;
   joint.Resize(NF);
   meanProduct.Resize(NF);
-  Markov::PrepareAutocovariance(currents, p0, rates, joint, meanProduct);
+  if (!Markov::PrepareAutocovariance(currents, p0, rates, joint, meanProduct)) {
+    AutocovariancePrepared = 0;
+    return false;
+  }
   return true;
 }
 

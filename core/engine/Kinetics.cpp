@@ -64,6 +64,7 @@ double Model::GetEffectiveRate(double V, int g, int h) {
 
 bool Model::SetVoltage(double voltage, bool solve) {
   V = voltage;
+  TransporterSpectrum.Prepared = ChannelSpectrum.Prepared = false;
   JumpPrepared = AutocovariancePrepared = SubsetsDetermined = 0;
   ComplexEigenvalues = 0;
   if (!IsReady()) return false;

@@ -68,7 +68,7 @@ const CycleRate kCycle[] = {{0, 1, 100, 0.4}, {1, 0, 50, -0.3}, {1, 2, 80, 0.2},
 constexpr double kCycleCharge = 0.7 + 0.3 + 0.7;
 
 std::unique_ptr<Model> Cycle(const std::string& currentFunction) {
-  std::vector<TransitionSpec> transitions;
+  std::vector<TransitionText> transitions;
   for (const CycleRate& r : kCycle) transitions.push_back({r.i, r.j, Exponential(r.a, r.q)});
   auto model = BuildKineticModel({"1", "2", "3"}, transitions);
   EXPECT_TRUE(model->Changecurrent(currentFunction));
@@ -119,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Voltages, CycleAtVoltage, ::testing::Values(-40.0, 0.0,
 
 TEST(Currents, TransporterPartOverFastGroupsUsesAllStates) {
   // The cycle with a fourth state in fast equilibrium with state 0.
-  std::vector<TransitionSpec> transitions;
+  std::vector<TransitionText> transitions;
   for (const CycleRate& r : kCycle) transitions.push_back({r.i, r.j, Exponential(r.a, r.q)});
-  for (const TransitionSpec& t : Link(0, 3, Exponential(5, 0.5), Exponential(5, -0.5), 1)) transitions.push_back(t);
+  for (const TransitionText& t : Link(0, 3, Exponential(5, 0.5), Exponential(5, -0.5), 1)) transitions.push_back(t);
   auto model = BuildKineticModel({"1", "2", "3", "4"}, transitions);
   ASSERT_TRUE(model->Changecurrent("AUTO"));
   model->SetUseCurrentFunction(1);

@@ -132,9 +132,9 @@ TEST(DwellTimes, EffectiveStatesBeyondTheMaskAreRefused) {
   // A chain of 34 states whose last state carries the current of state 0.
   std::vector<std::string> currents(34, "-1");
   currents[0] = currents[33] = "0";
-  std::vector<TransitionSpec> transitions;
+  std::vector<TransitionText> transitions;
   for (int i = 0; i + 1 < 34; ++i)
-    for (const TransitionSpec& t : Link(i, i + 1, "10", "10")) transitions.push_back(t);
+    for (const TransitionText& t : Link(i, i + 1, "10", "10")) transitions.push_back(t);
   auto model = BuildKineticModel(currents, transitions);
   ASSERT_TRUE(model->SetVoltage(0.0, true));
   int n = 0;

@@ -6,35 +6,37 @@
 
 #include "core/model/Model.h"
 
-struct TransitionSpec {
+struct TransitionText {
   int from;
   int to;
   std::string rate;
   int fast = 0;
 };
+// The former name, still used by the aggregation tests.
+using TransitionSpec = TransitionText;
 
 // A model with one state per current expression and the given transitions,
 // built through the model's editing operations.
 inline std::unique_ptr<Model> BuildKineticModel(const std::vector<std::string>& currents,
-                                                const std::vector<TransitionSpec>& transitions) {
+                                                const std::vector<TransitionText>& transitions) {
   auto model = std::make_unique<Model>();
   for (const std::string& current : currents) {
     State s;
     s.Current = current;
     model->AddState(s);
   }
-  for (const TransitionSpec& t : transitions) model->SetRate(t.from, t.to, t.rate, t.fast, 1);
+  for (const TransitionText& t : transitions) model->SetRate(t.from, t.to, t.rate, t.fast, 1);
   return model;
 }
 
 // Both directions of a link.
-inline std::vector<TransitionSpec> Link(int i, int j, const std::string& forward, const std::string& backward,
+inline std::vector<TransitionText> Link(int i, int j, const std::string& forward, const std::string& backward,
                                         int fast = 0) {
   return {{i, j, forward, fast}, {j, i, backward, fast}};
 }
 
-inline std::vector<TransitionSpec> Join(std::initializer_list<std::vector<TransitionSpec>> links) {
-  std::vector<TransitionSpec> all;
+inline std::vector<TransitionText> Join(std::initializer_list<std::vector<TransitionText>> links) {
+  std::vector<TransitionText> all;
   for (const auto& link : links) all.insert(all.end(), link.begin(), link.end());
   return all;
 }

@@ -27,7 +27,7 @@ double CurrentFromTerms(double t, int n, const double* taus, const double* amps,
 TEST(RelaxationTerms, AmplitudesReproduceTheTimeCourse) {
   struct Case {
     const char* name;
-    std::vector<TransitionSpec> transitions;
+    std::vector<TransitionText> transitions;
   };
   const Case cases[] = {
       {"chain", Join({Link(0, 1, "300", "100"), Link(1, 2, "40", "90"), Link(2, 3, "15", "5")})},
