@@ -41,6 +41,11 @@ bool SetStimulus(IntegrationState& s, int stimKind, StimulusFunction f, double d
   return true;
 }
 
+const std::string& NoLeak() {
+  static const std::string text = "0";
+  return text;
+}
+
 // The leak function text compiled, or the function 0 when it does not compile.
 void CompileLeakFunction(IntegrationState& s, const std::string& text) {
   s.LeakText = text;
@@ -51,7 +56,7 @@ void CompileLeakFunction(IntegrationState& s, const std::string& text) {
     Alert("Error parsing leak function - will use: 0");
     s.LeakWarningShown = true;
   }
-  s.LeakText = "0";
+  s.LeakText = NoLeak();
   s.SetLeakTree(FunctionParser().Compile(s.LeakText));
   if (!s.LeakTree) Alert("ERROROOR PARSING 0");
 }

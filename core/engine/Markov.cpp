@@ -348,6 +348,7 @@ void Markov::RestoreSolution(const double* p, const double* taus, double** A) {
     for (int j = 0; j < n; ++j) Amplitudes[i][j] = A[i][j];
   }
   for (int j = 0; j < n - 1; ++j) Taus[j] = taus[j];
+  steadyStateFound_ = true;
 }
 
 bool Markov::PrepareAutocovariance(const double* i, const double* p0, double* rates, double** B,

@@ -1,5 +1,7 @@
 #include "core/engine/ModelTree.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,31 @@
 
 namespace {
 
-// Only one tree is built at a time: the progress counter and the node count
-// of the build in progress.
+// A loop as the rotation of its states that starts at the smallest one; the
+// states of a loop are distinct, so equal keys mean the same loop.
+using LoopKey = std::vector<int>;
+
+LoopKey KeyOf(const int* states, int length) {
+  LoopKey key(states, states + length);
+  std::rotate(key.begin(), std::min_element(key.begin(), key.end()), key.end());
+  return key;
+}
+
+// Only one tree is built at a time: the progress counter, the node count and
+// the distinct loops found so far (by key, with their numbers) of the build
+// in progress. Looking loops up by key keeps the build linear in its size.
 int expansionCounter = 0;
 int nodeCount = 0;
 bool nodeCapExceeded = false;
+std::map<LoopKey, int>* buildLoops = nullptr;
+
+// Holds the loops of one build for its duration, also when it throws.
+struct BuildScope {
+  explicit BuildScope(std::map<LoopKey, int>* loops) { buildLoops = loops; }
+  ~BuildScope() { buildLoops = nullptr; }
+  BuildScope(const BuildScope&) = delete;
+  BuildScope& operator=(const BuildScope&) = delete;
+};
 
 const std::string kProgressBlanks(27, ' ');
 
@@ -60,10 +82,19 @@ void ClassifyChild(int n, ModelTree* node, ModelTree* child, int* reached, Model
   ModelTree::GetLoopStates(child, states.data());
   child->Duplicate = 1;
   int found = 0;
-  if (CheckIfLoopAlreadyPresent(length, states.data(), root, &found))
-    child->OriginalLoop = found;
-  else
+  if (!buildLoops) {
+    if (CheckIfLoopAlreadyPresent(length, states.data(), root, &found))
+      child->OriginalLoop = found;
+    else
+      child->Duplicate = 0;
+    return;
+  }
+  const auto [entry, added] =
+      buildLoops->emplace(KeyOf(states.data(), length), static_cast<int>(buildLoops->size()));
+  if (added)
     child->Duplicate = 0;
+  else
+    child->OriginalLoop = entry->second;
 }
 
 bool IsRotation(int n, const int* a, const int* b, bool backwards) {
@@ -90,7 +121,11 @@ std::unique_ptr<ModelTree> ModelTree::BuildTree(int n, int** adjacency) {
   expansionCounter = 0;
   nodeCount = 1;
   nodeCapExceeded = false;
-  ExpandNode(n, root.get(), reached.data(), root.get(), adjacency);
+  {
+    std::map<LoopKey, int> loops;
+    const BuildScope scope(&loops);
+    ExpandNode(n, root.get(), reached.data(), root.get(), adjacency);
+  }
   if (nodeCapExceeded) {
     Alert("The loop tree would have more than " + std::to_string(MAXTREENODES) +
           " nodes: the model has too many paths for the loop analysis");
@@ -174,27 +209,25 @@ void ModelTree::AssignIsFirstOfLoopVariables(ModelTree* root) {
   int loops = 0, leaves = 0, treeStates = 0;
   AssignIndices(root, &loops, &leaves, &treeStates);
   const std::vector<ModelTree*> first = FirstLeaves(root);
-  std::vector<std::vector<int>> states;
+  std::map<LoopKey, int> numbers;
+  std::vector<LoopKey> reversed;
   for (const ModelTree* leaf : first) {
-    states.emplace_back(static_cast<std::size_t>(leaf->LoopLength));
-    GetLoopStates(leaf, states.back().data());
+    std::vector<int> states(static_cast<std::size_t>(leaf->LoopLength));
+    GetLoopStates(leaf, states.data());
+    numbers.emplace(KeyOf(states.data(), leaf->LoopLength), leaf->LoopIndex);
+    std::reverse(states.begin(), states.end());
+    reversed.push_back(KeyOf(states.data(), leaf->LoopLength));
   }
-  const int count = static_cast<int>(first.size());
-  for (int i = 0; i < count; ++i) {
+  // A loop of three or more distinct states is never its own reverse, so the
+  // reverse loop, when present, is the one distinct loop with that key.
+  for (std::size_t i = 0; i < first.size(); ++i) {
     ShowBuildProgress(std::to_string(i));
-    ModelTree* leaf = first[static_cast<std::size_t>(i)];
-    leaf->HasReverseLoop = 0;
-    for (int j = 0; j < count; ++j) {
-      const ModelTree* other = first[static_cast<std::size_t>(j)];
-      if (j == i || other->LoopLength != leaf->LoopLength) continue;
-      if (!IsReverseLoop(leaf->LoopLength, states[static_cast<std::size_t>(i)].data(),
-                         states[static_cast<std::size_t>(j)].data()))
-        continue;
-      leaf->HasReverseLoop = 1;
-      leaf->ReverseLoopIndex = j;
-      leaf->ReverseIsFirst = i > j ? 1 : 0;
-      break;
-    }
+    ModelTree* leaf = first[i];
+    const auto reverse = numbers.find(reversed[i]);
+    leaf->HasReverseLoop = reverse != numbers.end() ? 1 : 0;
+    if (!leaf->HasReverseLoop) continue;
+    leaf->ReverseLoopIndex = reverse->second;
+    leaf->ReverseIsFirst = leaf->LoopIndex > reverse->second ? 1 : 0;
   }
 }
 
@@ -227,7 +260,8 @@ int ModelTree::GetNumberOfLoopLeaves(const ModelTree* node) {
 
 int GetNumberOfSubLoopsForGivenLoop(ModelTree* root, int loopIndex) {
   int count = 0;
-  ForEachNode(root, [&](const ModelTree* n) { count += n->ClosesLoop && n->OriginalLoop == loopIndex ? 1 : 0; });
+  ForEachNode(root,
+              [&](const ModelTree* n) { count += n->ClosesLoop && n->OriginalLoop == loopIndex ? 1 : 0; });
   return count;
 }
 
@@ -250,7 +284,8 @@ ModelTree* ModelTree::GetLoopLeaf(ModelTree* node, int leafIndex) {
 void ModelTree::GetLoopStates(const ModelTree* leaf, int* states) {
   if (!leaf || !leaf->ClosesLoop) return;
   const ModelTree* node = leaf;
-  for (int r = 0; r < leaf->LoopLength && node; ++r, node = node->Parent) states[leaf->LoopLength - 1 - r] = node->State;
+  for (int r = 0; r < leaf->LoopLength && node; ++r, node = node->Parent)
+    states[leaf->LoopLength - 1 - r] = node->State;
 }
 
 void ModelTree::GetLoopStatesByIndex(ModelTree* root, int loopIndex, int* states) {

@@ -7,7 +7,7 @@
 // The largest loop tree that is built. The number of simple paths grows
 // exponentially with the number of cycles and the build cannot be stopped,
 // so a larger tree is refused with a message.
-constexpr int MAXTREENODES = 20000;
+constexpr int MAXTREENODES = 100000;
 
 // One-way fluxes (1/s) around a loop and around its reverse loop.
 struct LoopFluxes {

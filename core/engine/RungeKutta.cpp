@@ -225,7 +225,8 @@ bool RungeKutta::Step(Work& work, double t, double& h, double& next, bool& reduc
     const double err = std::fabs(h) * s5 * std::sqrt(1.0 / (N * denominator));
 
     if (err <= 1.0) {
-      double factor = err == 0.0 ? kMaxFactor : std::clamp(kSafety * std::pow(err, -kExponent), kMinFactor, kMaxFactor);
+      double factor =
+          err == 0.0 ? kMaxFactor : std::clamp(kSafety * std::pow(err, -kExponent), kMinFactor, kMaxFactor);
       if (reduced) factor = std::min(factor, 1.0);
       next = h * factor;
       return true;

@@ -34,8 +34,8 @@ bool SparseMarkov::SetNStatesAndNRatesMarkov(int nStates, int nRates) {
 
 bool SparseMarkov::Solve(double tol, int itmax) {
   if (!Values || !X) return false;
-  return SolveSparseSteadyStateIterative(NStates, Values.get(), Indices.get(), nullptr, X.get(), B.get(), itmax,
-                                         tol);
+  return SolveSparseSteadyStateIterative(NStates, Values.get(), Indices.get(), nullptr, X.get(), B.get(),
+                                         itmax, tol);
 }
 
 void SparseMarkov::Free() {

@@ -117,6 +117,8 @@ void ModelTree::CalcLoopFluxesSparse(ModelTree* root, int loopIndex, const doubl
                                      const int* indices, double* forward, double* backward) {
   SumLoopFluxes(
       root, loopIndex, p,
-      [&](const ModelTree* leaf) { return GetSparseElement(leaf->TreeState, leaf->Parent->TreeState, values, indices); },
+      [&](const ModelTree* leaf) {
+        return GetSparseElement(leaf->TreeState, leaf->Parent->TreeState, values, indices);
+      },
       forward, backward);
 }

@@ -303,6 +303,14 @@ class Model : public Markov {
  public:
 
   // Stochastic simulation
+  // Overwrites trace (nPoints samples of sampleTime s) with the summed current
+  // of nChannels independent channels started from p0 and taken through the
+  // three voltages; steps 0 and 1 last durations[0] and durations[1] s, step 2
+  // to the end. Simulates all states or the effective ones; leaves the model
+  // evaluated at voltages[2]. False, after an Alert for a bad argument, when
+  // it did not run.
+  bool SimulateChannels(double sampleTime, int nPoints, int nChannels, bool allStates, const double* p0,
+                        const double* voltages, const double* durations, double* trace);
 
   std::uint8_t ComplexEigenvalues = 0;
   double ScaleVRates = 1.0;

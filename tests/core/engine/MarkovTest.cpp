@@ -216,7 +216,7 @@ TEST_F(MarkovTest, InitMarkovRefusesSizesOutsideTwoToFiveThousand) {
   EXPECT_FALSE(large.AcovJoint.IsAllocated());
 }
 
-TEST_F(MarkovTest, SavedSolutionRestoresTheRelaxation) {
+TEST_F(MarkovTest, SavedSolutionRestoresTheRelaxationAfterAFailedSolve) {
   LoadRates(m, kChain);
   ASSERT_TRUE(m.SetRates(m.K));
   const std::vector<double> first = {0.0, 0.0, 1.0};
@@ -224,7 +224,10 @@ TEST_F(MarkovTest, SavedSolutionRestoresTheRelaxation) {
   std::vector<double> pInf(3), taus(2), a(9);
   double* A[] = {&a[0], &a[3], &a[6]};
   m.SaveSolution(pInf.data(), taus.data(), A);
-  ASSERT_TRUE(m.PrepareJump(Unit(3, 0).data()));
+  // A singular solve in between must not keep the restored solution from answering.
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m.K[i][j] = 0.0;
+  ASSERT_FALSE(m.SetRates(m.K));
   m.RestoreSolution(pInf.data(), taus.data(), A);
   double p[3];
   ASSERT_TRUE(m.GetProbabilities(0.2, p));
