@@ -25,6 +25,7 @@ Model::~Model() { Clear(); }
 
 void Model::Clear() {
   CurrentFunctionTree.reset();
+  Tree.reset();
   for (Reservoir& reservoir : Reservoirs) reservoir.FluxTree.reset();
   for (State& state : States) state.ReleaseTrees();
   for (FunctionEntry& entry : Variables) ReleaseTree(entry);
@@ -68,6 +69,7 @@ void Model::CopyFrom(const Model& source) {
 
 void Model::UpdateAfterChange() {
   Tree.reset();
+  ChannelSpectrum.Prepared = TransporterSpectrum.Prepared = false;
   VariablesValid = CheckVariables() ? 1 : 0;
   Solved = JumpPrepared = AutocovariancePrepared = SubsetsDetermined = 0;
   NF = 0;

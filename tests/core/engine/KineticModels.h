@@ -12,8 +12,6 @@ struct TransitionText {
   std::string rate;
   int fast = 0;
 };
-// The former name, still used by the aggregation tests.
-using TransitionSpec = TransitionText;
 
 // A model with one state per current expression and the given transitions,
 // built through the model's editing operations.

@@ -278,7 +278,7 @@ TEST(LoopTree, FastStatesAreRefusedWithMessage) {
   EXPECT_EQ(services->boxes[0].text, "loop analysis does not work if there are states in fast equilibrium");
 }
 
-TEST(LoopTree, StructuralEditDropsTree) {
+TEST(LoopTree, StructuralEditAndClearDropTheTree) {
   ScopedScriptedServices services;
   auto model = LoopModel(3, Complete(3));
   ASSERT_NE(model->GetModelTree(), nullptr);
@@ -287,6 +287,12 @@ TEST(LoopTree, StructuralEditDropsTree) {
   model->SetVoltage(0.0, true);
   LoopFluxes fluxes;
   EXPECT_FALSE(model->CalculateLoop(0, &fluxes, false));
+
+  model->SetRate(2, 1, "1", 0, 1);
+  model->BuildModelTree();
+  ASSERT_NE(model->GetModelTree(), nullptr);
+  model->Clear();
+  EXPECT_EQ(model->GetModelTree(), nullptr);
 }
 
 // An expanded chain without a unique steady state gives no fluxes from either

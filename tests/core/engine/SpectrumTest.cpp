@@ -125,6 +125,17 @@ TEST(SpectrumTest, CycleWithComplexPairMatchesTheResolvent) {
   EXPECT_EQ(services->boxes[0].text, "Not Prepared");
 }
 
+TEST(SpectrumTest, AnEditOfTheModelInvalidatesBothSpectra) {
+  auto model = Cycle();
+  ASSERT_TRUE(model->SetVoltage(kVoltage, true));
+  ASSERT_TRUE(model->PrepareChannelSpectrum());
+  ASSERT_TRUE(model->PrepareTransporterSpectrum());
+  model->UpdateAfterChange();
+  EXPECT_FALSE(model->ChannelSpectrum.Prepared);
+  EXPECT_FALSE(model->TransporterSpectrum.Prepared);
+  EXPECT_EQ(model->GetChannelSpectrum(100.0), 0.0);
+}
+
 TEST(SpectrumTest, FormulaTextsEvaluateToTheSpectrum) {
   auto model = Cycle();
   ASSERT_TRUE(model->SetVoltage(kVoltage, true));

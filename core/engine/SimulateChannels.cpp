@@ -1,0 +1,171 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "core/model/Model.h"
+#include "core/util/Alert.h"
+#include "core/util/Random.h"
+
+namespace {
+
+constexpr int kMaxSimulatedStates = 50;
+constexpr int kSteps = 3;
+constexpr double kElementaryCharge = 1.60218e-19;
+
+// Everything a channel needs at the three step voltages.
+struct SimulationTables {
+  int n = 0;
+  // Sample index at which each step ends.
+  int ends[kSteps] = {};
+  double I[kSteps][kMaxSimulatedStates] = {};
+  double S[kSteps][kMaxSimulatedStates] = {};
+  double R[kSteps][kMaxSimulatedStates][kMaxSimulatedStates] = {};
+  double Out[kSteps][kMaxSimulatedStates] = {};
+  // Cumulative jump probabilities out of each state.
+  double C[kSteps][kMaxSimulatedStates][kMaxSimulatedStates] = {};
+  // Current of one transition spread over one sample (pA).
+  double Z[kMaxSimulatedStates][kMaxSimulatedStates] = {};
+  double sampleTime = 0.0;
+  int nPoints = 0;
+  bool useChannel = false;
+  bool useGating = false;
+};
+
+// The sample index at which a step of the given duration, starting at sample
+// first, ends; a missing, negative or overlong duration stays inside the trace.
+int StepEnd(int first, double duration, double sampleTime, int nPoints) {
+  const double samples = std::trunc(duration / sampleTime);
+  if (!(samples > 0.0)) return first;
+  if (samples >= static_cast<double>(nPoints - first)) return nPoints;
+  return first + static_cast<int>(samples);
+}
+
+// A state without exits keeps the channel until the next step.
+double DrawDwell(double out) {
+  const double u = UniformRandomPositive();
+  return out > 0.0 ? -std::log(u) / out : std::numeric_limits<double>::infinity();
+}
+
+// The first index whose cumulative value exceeds u; strictly, so that a draw
+// of 0 never picks an index of probability 0.
+int PickIndex(const double* cumulative, int n, double u) {
+  for (int j = 0; j < n; ++j)
+    if (u < cumulative[j]) return j;
+  return n - 1;
+}
+
+int DrawStartState(const double* p0, int n) {
+  const double u = UniformRandom();
+  double sum = 0.0;
+  for (int i = 0; i < n; ++i) {
+    sum += p0[i];
+    if (u < sum) return i;
+  }
+  return n - 1;
+}
+
+// Adds one channel's current to the trace. Sample k stands for the time
+// k * sampleTime, reached by repeated addition; a dwell that ends exactly on a
+// sample time still owns that sample.
+void SimulateChannel(const SimulationTables& tab, const double* p0, double* trace) {
+  int s = DrawStartState(p0, tab.n);
+  int e = 0;
+  int k = 0;
+  double ts = 0.0;
+  double tEnd = DrawDwell(tab.Out[e][s]);
+  for (;;) {
+    while (ts <= tEnd && k < tab.ends[e]) {
+      if (tab.useChannel) trace[k] += tab.I[e][s] + GaussRandom() * tab.S[e][s];
+      ts += tab.sampleTime;
+      ++k;
+    }
+    if (ts <= tEnd) {
+      // The step changed during the dwell: the rest of it follows the new rates.
+      if (++e == kSteps) return;
+      tEnd = ts + DrawDwell(tab.Out[e][s]);
+      continue;
+    }
+    const int j = PickIndex(tab.C[e][s], tab.n, UniformRandom());
+    if (tab.useGating && k < tab.nPoints) trace[k] += tab.Z[s][j];
+    s = j;
+    tEnd += DrawDwell(tab.Out[e][s]);
+  }
+}
+
+}  // namespace
+
+bool Model::SimulateChannels(double sampleTime, int nPoints, int nChannels, bool allStates, const double* p0,
+                             const double* voltages, const double* durations, double* trace) {
+  if (!Solved || !IsReady()) return false;
+  if (!(sampleTime >= 1e-50)) {
+    Alert("Sample time too small; <1e-50");
+    return false;
+  }
+  if (nPoints < 1) {
+    Alert("NPoints<1");
+    return false;
+  }
+  if (nChannels < 1) {
+    Alert("NChannels<1");
+    return false;
+  }
+  const int n = allStates ? NS : NF;
+  if (n > kMaxSimulatedStates) {
+    Alert("too  many states");
+    return false;
+  }
+
+  auto tab = std::make_unique<SimulationTables>();
+  tab->n = n;
+  tab->sampleTime = sampleTime;
+  tab->nPoints = nPoints;
+  tab->ends[0] = StepEnd(0, durations[0], sampleTime, nPoints);
+  tab->ends[1] = StepEnd(tab->ends[0], durations[1], sampleTime, nPoints);
+  tab->ends[2] = nPoints;
+  tab->useChannel = UseChannelCurrent != 0;
+  tab->useGating = UseCurrentFunction && AutomaticCurrentFunction;
+  if (tab->useGating)
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) tab->Z[i][j] = GetCharge(i, j) * kElementaryCharge / sampleTime * 1e12;
+
+  bool ratesValid = true;
+  for (int e = 0; e < kSteps; ++e) {
+    SetVoltage(voltages[e], true);
+    // The values the single-value queries would give, read once per voltage
+    // instead of solving the model again for every entry.
+    for (int i = 0; i < n; ++i) {
+      if (allStates) {
+        tab->I[e][i] = Solved ? States[i].I : 0.0;
+        tab->S[e][i] = Solved ? States[i].Sigma : 0.0;
+      } else {
+        tab->I[e][i] = EffectiveStates[i].I;
+        tab->S[e][i] = EffectiveStates[i].Sigma;
+      }
+      double out = 0.0;
+      for (int j = 0; j < n; ++j) {
+        const double rate = i == j ? 0.0 : allStates ? StateRates[i][j] : GetEffectiveRate(voltages[e], i, j);
+        // A negative, infinite or undefined rate would run the clock backwards or stop it.
+        if (!(rate >= 0.0 && rate <= std::numeric_limits<double>::max())) ratesValid = false;
+        tab->R[e][i][j] = rate;
+        out += rate;
+      }
+      if (!(out <= std::numeric_limits<double>::max())) ratesValid = false;
+      tab->Out[e][i] = out;
+      double sum = 0.0;
+      for (int j = 0; j < n; ++j) {
+        sum += tab->R[e][i][j];
+        tab->C[e][i][j] = out > 0.0 ? sum / out : 0.0;
+      }
+    }
+  }
+  if (!ratesValid) {
+    Alert("Rates must be finite and not negative");
+    return false;
+  }
+
+  SeedRandomFromTime();
+  std::fill(trace, trace + nPoints, 0.0);
+  for (int c = 0; c < nChannels; ++c) SimulateChannel(*tab, p0, trace);
+  return true;
+}

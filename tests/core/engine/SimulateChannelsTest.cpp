@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/util/Random.h"
+#include "platform/testing/ScriptedServices.h"
+#include "tests/core/engine/KineticModels.h"
+
+namespace {
+
+// A chain of n states, the last one fast with its neighbour when fastEnd is set.
+std::unique_ptr<Model> Chain(int n, bool fastEnd = false) {
+  std::vector<std::string> currents(n, "0");
+  std::vector<TransitionText> transitions;
+  for (int i = 0; i + 1 < n; ++i) {
+    const auto link = Link(i, i + 1, "100", "200", fastEnd && i + 2 == n);
+    transitions.insert(transitions.end(), link.begin(), link.end());
+  }
+  auto model = BuildKineticModel(currents, transitions);
+  model->SetVoltage(0.0, true);
+  return model;
+}
+
+struct Refusal {
+  const char* what;
+  std::function<std::unique_ptr<Model>()> build;
+  double sampleTime;
+  int nPoints;
+  int nChannels;
+  bool allStates;
+  const char* message;  // null: refused without a message
+};
+
+TEST(SimulateChannels, RefusesBadArgumentsWithTheirMessages) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Refusal cases[] = {
+      {"never solved", [] { return BuildKineticModel({"0", "1"}, Link(0, 1, "1", "1")); }, 1e-3, 10, 1, true,
+       nullptr},
+      {"one state", [] { return BuildKineticModel({"0"}, {}); }, 1e-3, 10, 1, true, nullptr},
+      {"sample time", [] { return Chain(2); }, 1e-51, 10, 1, true, "Sample time too small; <1e-50"},
+      {"sample time NaN", [] { return Chain(2); }, nan, 10, 1, true, "Sample time too small; <1e-50"},
+      {"sample time first", [] { return Chain(2); }, 0.0, 0, 0, true, "Sample time too small; <1e-50"},
+      {"no points", [] { return Chain(2); }, 1e-3, 0, 1, true, "NPoints<1"},
+      {"no channels", [] { return Chain(2); }, 1e-3, 10, -1, true, "NChannels<1"},
+      {"51 states", [] { return Chain(51); }, 1e-3, 10, 1, true, "too  many states"},
+      {"51 effective states", [] { return Chain(51); }, 1e-3, 10, 1, false, "too  many states"},
+      {"51 states, 50 effective", [] { return Chain(51, true); }, 1e-3, 10, 1, true, "too  many states"},
+      {"negative rate",
+       [] {
+         auto m = BuildKineticModel({"0", "1"}, Link(0, 1, "V", "1"));
+         m->SetVoltage(5.0, true);
+         return m;
+       },
+       1e-3, 10, 1, true, "Rates must be finite and not negative"},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedScriptedServices services;
+    auto model = c.build();
+    std::vector<double> p0All(std::max(model->GetNStates(), 1), 0.0);
+    p0All[0] = 1.0;
+    const double voltages[] = {0.0, 0.0, -5.0};
+    const double durations[] = {0.0, 0.0};
+    std::vector<double> trace(10, 7.0);
+    EXPECT_FALSE(model->SimulateChannels(c.sampleTime, c.nPoints, c.nChannels, c.allStates, p0All.data(), voltages,
+                                         durations, trace.data()));
+    if (c.message) {
+      ASSERT_EQ(services->boxes.size(), 1u);
+      EXPECT_EQ(services->boxes[0].text, c.message);
+      EXPECT_EQ(services->boxes[0].caption, "Alert");
+    } else {
+      EXPECT_TRUE(services->boxes.empty());
+    }
+    EXPECT_EQ(trace, std::vector<double>(10, 7.0)) << "the trace is left alone";
+  }
+}
+
+TEST(SimulateChannels, FiftyEffectiveStatesOfFiftyOneRun) {
+  ScopedScriptedServices services;
+  auto model = Chain(51, true);
+  ASSERT_EQ(model->GetNEffectiveStates(), 50);
+  std::vector<double> p0(50, 0.0);
+  p0[0] = 1.0;
+  const double voltages[] = {0.0, 0.0, 0.0};
+  const double durations[] = {0.0, 0.0};
+  std::vector<double> trace(20);
+  EXPECT_TRUE(model->SimulateChannels(1e-3, 20, 1, false, p0.data(), voltages, durations, trace.data()));
+  EXPECT_TRUE(services->boxes.empty());
+}
+
+// Three states with currents V, 2V and 3V and the step voltages -10, 20 and
+// 70 mV: every sample names both its state and its step.
+struct StepCase {
+  double durations[2];
+  int end0;
+  int end1;
+};
+
+TEST(SimulateChannels, NoiseFreeSamplesAreStateCurrentsOfTheirStep) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const int nPoints = 200;
+  const StepCase cases[] = {
+      {{0.0105, 0.0205}, 10, 30},
+      {{0.0, 0.0}, 0, 0},
+      {{-1.0, 0.0505}, 0, 50},
+      {{0.0505, -1.0}, 50, 50},
+      {{1e9, 1.0}, nPoints, nPoints},
+      {{nan, 0.0105}, 0, 10},
+  };
+  const double voltages[] = {-10.0, 20.0, 70.0};
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.durations[0] << ", " << c.durations[1]);
+    ScopedScriptedServices services;
+    auto model = BuildKineticModel({"V", "2*V", "3*V"}, Join({Link(0, 1, "300", "300"), Link(1, 2, "300", "300"),
+                                                              Link(0, 2, "300", "300")}));
+    ASSERT_TRUE(model->SetVoltage(0.0, true));
+    const double p0[] = {0.2, 0.3, 0.5};
+    std::vector<double> trace(nPoints);
+    MTSeed(7);
+    ASSERT_TRUE(model->SimulateChannels(1e-3, nPoints, 1, true, p0, voltages, c.durations, trace.data()));
+    std::set<double> seen;
+    for (int k = 0; k < nPoints; ++k) {
+      const double V = voltages[k < c.end0 ? 0 : k < c.end1 ? 1 : 2];
+      EXPECT_TRUE(trace[k] == V || trace[k] == 2 * V || trace[k] == 3 * V) << "sample " << k << ": " << trace[k];
+      if (k >= c.end1) seen.insert(trace[k]);
+    }
+    if (c.end1 < nPoints) {
+      EXPECT_EQ(seen.size(), 3u) << "the channel visits every state";
+    }
+    EXPECT_DOUBLE_EQ(model->V, 70.0);
+    EXPECT_TRUE(model->Solved);
+  }
+}
+
+TEST(SimulateChannels, EffectiveStatesCarryTheMeanCurrentOfTheirGroup) {
+  ScopedScriptedServices services;
+  // Closed 0, then open states 1 and 2 in fast equilibrium with 1 -> 2 at 100
+  // and 2 -> 1 at 300: the group is 3/4 in state 1, its current 2.25 V.
+  auto model = BuildKineticModel({"V", "2*V", "3*V"}, Join({Link(0, 1, "300", "300"), Link(1, 2, "100", "300", 1)}));
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  ASSERT_EQ(model->GetNEffectiveStates(), 2);
+  const double p0[] = {1.0, 0.0};
+  const double voltages[] = {40.0, 40.0, 40.0};
+  const double durations[] = {0.0, 0.0};
+  std::vector<double> trace(300);
+  ASSERT_TRUE(model->SimulateChannels(1e-3, 300, 1, false, p0, voltages, durations, trace.data()));
+  std::set<double> seen;
+  for (double value : trace) {
+    EXPECT_TRUE(value == 40.0 || std::fabs(value - 90.0) < 1e-9) << value;
+    seen.insert(std::round(value));
+  }
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(SimulateChannels, DwellSpanningAStepChangeFollowsTheNewRates) {
+  ScopedScriptedServices services;
+  // At -800 mV the exit rate of state 1 underflows to exactly 0: the channel
+  // stays there for the whole step; at 8 mV it leaves at about 3000/s.
+  auto model = BuildKineticModel({"0", "1"}, Link(0, 1, "1000", "EXP(V)"));
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  const double p0[] = {0.0, 1.0};
+  const double voltages[] = {-800.0, 8.0, 8.0};
+  const double durations[] = {0.0505, 0.0};
+  std::vector<double> trace(150);
+  MTSeed(11);
+  ASSERT_TRUE(model->SimulateChannels(1e-3, 150, 1, true, p0, voltages, durations, trace.data()));
+  for (int k = 0; k < 50; ++k) ASSERT_EQ(trace[k], 1.0) << k;
+  EXPECT_NE(std::find(trace.begin() + 50, trace.end(), 0.0), trace.end());
+}
+
+TEST(SimulateChannels, TwoStateChannelMatchesItsAnalyticStatistics) {
+  ScopedScriptedServices services;
+  const double a = 200.0, b = 100.0;  // closed -> open, open -> closed
+  auto model = BuildKineticModel({"0", "1"}, Link(0, 1, "200", "100"));
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  const double dt = 3e-5;
+  const int nPoints = 1000000;
+  const double p0[] = {1.0 / 3.0, 2.0 / 3.0};
+  const double voltages[] = {0.0, 0.0, 0.0};
+  const double durations[] = {0.0, 0.0};
+  std::vector<double> trace(nPoints);
+  MTSeed(20261219);
+  ASSERT_TRUE(model->SimulateChannels(dt, nPoints, 1, true, p0, voltages, durations, trace.data()));
+
+  double open = 0.0;
+  std::vector<int> openRuns, closedRuns;
+  int run = 1;
+  for (int k = 1; k <= nPoints; ++k) {
+    if (k < nPoints && trace[k] == trace[k - 1]) {
+      ++run;
+      continue;
+    }
+    // The first and last runs are cut by the trace ends.
+    if (run != k && k != nPoints) (trace[k - 1] == 1.0 ? openRuns : closedRuns).push_back(run);
+    run = 1;
+  }
+  for (double value : trace) open += value;
+  open /= nPoints;
+
+  // The open fraction of a record T long has variance p (1 - p) 2 tau / T
+  // with the relaxation time tau = 1 / (a + b).
+  const double p = a / (a + b);
+  const double tau = 1.0 / (a + b);
+  EXPECT_NEAR(open, p, 4.0 * std::sqrt(p * (1 - p) * 2 * tau / (nPoints * dt)));
+
+  // Dwells are exponential: the standard error of their mean is mean / sqrt(count).
+  const auto meanDwell = [dt](const std::vector<int>& runs) {
+    double sum = 0.0;
+    for (int r : runs) sum += r;
+    return sum / runs.size() * dt;
+  };
+  ASSERT_GT(openRuns.size(), 1000u);
+  ASSERT_GT(closedRuns.size(), 1000u);
+  EXPECT_NEAR(meanDwell(openRuns), 1.0 / b, 4.0 / b / std::sqrt(openRuns.size()));
+  EXPECT_NEAR(meanDwell(closedRuns), 1.0 / a, 4.0 / a / std::sqrt(closedRuns.size()));
+}
+
+TEST(SimulateChannels, NoiseOfTheStatesAddsOverChannels) {
+  ScopedScriptedServices services;
+  auto model = BuildKineticModel({"0", "0"}, Link(0, 1, "500", "500"));
+  model->SetStateSigma(0, "2");
+  model->SetStateSigma(1, "2");
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  const int nPoints = 40000;
+  const double p0[] = {0.5, 0.5};
+  const double voltages[] = {0.0, 0.0, 0.0};
+  const double durations[] = {0.0, 0.0};
+  std::vector<double> trace(nPoints);
+  MTSeed(3);
+  ASSERT_TRUE(model->SimulateChannels(1e-4, nPoints, 4, true, p0, voltages, durations, trace.data()));
+  double sum = 0.0, sumSquares = 0.0;
+  for (double value : trace) {
+    sum += value;
+    sumSquares += value * value;
+  }
+  // Four independent deviates of standard deviation 2 per sample: variance 16.
+  const double mean = sum / nPoints;
+  EXPECT_NEAR(mean, 0.0, 4.0 * 4.0 / std::sqrt(nPoints));
+  EXPECT_NEAR(sumSquares / nPoints - mean * mean, 16.0, 4.0 * 16.0 * std::sqrt(2.0 / nPoints));
+}
+
+TEST(SimulateChannels, GatingChargeLandsOnTheSampleAfterEachJump) {
+  ScopedScriptedServices services;
+  // Valences 0.5 each way: one elementary charge moves with every 0 -> 1.
+  // The open current of 1000 pA marks the state of every sample.
+  auto model = BuildKineticModel({"0", "1000"}, Link(0, 1, "100*EXP(0.5*V/25)", "100*EXP(-0.5*V/25)"));
+  ASSERT_TRUE(model->Changecurrent("AUTO"));
+  model->SetUseCurrentFunction(1);
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  const double dt = 1e-4;
+  const int nPoints = 20000;
+  const double pulse = 1.60218e-19 / dt * 1e12;
+  const double p0[] = {1.0, 0.0};
+  const double voltages[] = {20.0, 20.0, 20.0};
+  const double durations[] = {0.0, 0.0};
+  std::vector<double> trace(nPoints);
+  MTSeed(5);
+  ASSERT_TRUE(model->SimulateChannels(dt, nPoints, 1, true, p0, voltages, durations, trace.data()));
+  // Whatever happened between two samples, the later one carries the net
+  // charge of the jumps: +1 from 0 to 1, -1 back, 0 for no change.
+  int previous = 0;
+  int changes = 0;
+  for (int k = 0; k < nPoints; ++k) {
+    const int state = trace[k] > 500.0 ? 1 : 0;
+    ASSERT_NEAR(trace[k] - 1000.0 * state, pulse * (state - previous), 1e-9) << k;
+    changes += state != previous;
+    previous = state;
+  }
+  EXPECT_GT(changes, 100);
+}
+
+}  // namespace
