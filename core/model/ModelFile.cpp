@@ -73,7 +73,7 @@ bool Model::WriteOnFile(CFile* file) const {
     WriteIntOnFile(dofit[i], file);
     WriteIntOnFile(UseAltParam[i], file);
   }
-  for (int i = 0; i < NS; ++i) WriteStateOnFile(States[i], file);
+  for (int i = 0; i < NS; ++i) States[i].WriteOnFile(file);
   for (int i = 0; i < NS; ++i) {
     for (int j = 0; j < NS; ++j) {
       const Rate* rate = i == j ? nullptr : Rates[i][j].get();
@@ -91,7 +91,7 @@ bool Model::WriteOnFile(CFile* file) const {
   WriteIntOnFile(UseChannelCurrent, file);
   WriteDoubleOnFile(InternalVolume, file);
   WriteDoubleOnFile(ExternalVolume, file);
-  for (const Reservoir& reservoir : Reservoirs) WriteReservoirOnFile(reservoir, file);
+  for (const Reservoir& reservoir : Reservoirs) reservoir.WriteOnFile(file);
   WriteIntOnFile(ReservoirOption, file);
   for (int i = 0; i < MAXSTATESMODEL; ++i) {
     WriteDoubleOnFile(StateAuxValue[i], file);
@@ -146,7 +146,7 @@ bool Model::ReadFromFile(CFile* file) {
   }
 
   for (int i = 0; i < NS; ++i)
-    if (!ReadStateFromFile(States[i], file, version)) return failWithoutStates("error reading state");
+    if (!States[i].ReadFromFile(file, version)) return failWithoutStates("error reading state");
 
   for (int i = 0; i < NS; ++i) {
     for (int j = 0; j < NS; ++j) {
@@ -154,7 +154,7 @@ bool Model::ReadFromFile(CFile* file) {
       if (!ReadIntFromFile(&exists, file)) return failWithoutStates("error reading state exists");
       if (!exists) continue;
       auto rate = std::make_unique<Rate>();
-      if (i == j || !ReadRateFromFile(*rate, file, version)) return failWithoutStates("error reading rate");
+      if (i == j || !rate->ReadFromFile(file, version)) return failWithoutStates("error reading rate");
       Rates[i][j] = std::move(rate);
     }
   }
@@ -205,7 +205,7 @@ bool Model::ReadFromFile(CFile* file) {
     }
     for (Reservoir& reservoir : Reservoirs) {
       Reservoir incoming;
-      if (!ReadReservoirFromFile(incoming, file)) {
+      if (!incoming.ReadFromFile(file, version)) {
         ShowError("Error loading a reservoir");
         return false;
       }

@@ -37,48 +37,49 @@ std::string StoredNumberText(double value) {
   return text;
 }
 
-void WriteStateOnFile(const State& state, CFile* file) {
-  WriteStringOnFile(state.Label, file);
-  WriteStringOnFile(state.Current, file);
-  WriteDoubleOnFile(state.Sigma, file);
-  WriteIntOnFile(state.Number, file);
+bool State::WriteOnFile(CFile* file) const {
+  WriteStringOnFile(Label, file);
+  WriteStringOnFile(Current, file);
+  WriteDoubleOnFile(Sigma, file);
+  WriteIntOnFile(Number, file);
   WriteIntOnFile(0, file);
-  WriteDoubleOnFile(state.X, file);
-  WriteDoubleOnFile(state.Y, file);
-  WriteStringOnFile(state.SigmaString, file);
+  WriteDoubleOnFile(X, file);
+  WriteDoubleOnFile(Y, file);
+  WriteStringOnFile(SigmaString, file);
   WriteIntOnFile(0, file);
-  WriteStringOnFile(state.InitProbString, file);
+  WriteStringOnFile(InitProbString, file);
+  return !file->HasFailed();
 }
 
-bool ReadStateFromFile(State& state, CFile* file, int version) {
-  if (!ReadStringFromFile(state.Label, file)) return false;
+bool State::ReadFromFile(CFile* file, int version) {
+  if (!ReadStringFromFile(Label, file)) return false;
   if (version == 1) {
     double current = 0.0;
     if (!ReadDoubleField(current, file)) return false;
-    state.Current = StoredNumberText(current);
-    state.Sigma = 0.0;
+    Current = StoredNumberText(current);
+    Sigma = 0.0;
   } else {
-    if (!ReadStringFromFile(state.Current, file)) return false;
-    if (version >= 5 && !ReadDoubleField(state.Sigma, file)) return false;
+    if (!ReadStringFromFile(Current, file)) return false;
+    if (version >= 5 && !ReadDoubleField(Sigma, file)) return false;
   }
-  state.CurrentTree = CompileText(state.Current);
-  if (!state.CurrentTree) return false;
-  if (!ReadIntField(state.Number, file) || !SkipInt(file)) return false;
-  if (!ReadDoubleField(state.X, file) || !ReadDoubleField(state.Y, file)) return false;
+  CurrentTree = CompileText(Current);
+  if (!CurrentTree) return false;
+  if (!ReadIntField(Number, file) || !SkipInt(file)) return false;
+  if (!ReadDoubleField(X, file) || !ReadDoubleField(Y, file)) return false;
   if (version >= 9) {
-    if (!ReadStringFromFile(state.SigmaString, file) || !SkipInt(file)) return false;
+    if (!ReadStringFromFile(SigmaString, file) || !SkipInt(file)) return false;
   } else {
-    state.SigmaString = StoredNumberText(state.Sigma);
+    SigmaString = StoredNumberText(Sigma);
   }
-  state.SigmaTree = CompileText(state.SigmaString);
-  if (!state.SigmaTree) return false;
+  SigmaTree = CompileText(SigmaString);
+  if (!SigmaTree) return false;
   if (version >= 14) {
-    if (!ReadStringFromFile(state.InitProbString, file)) return false;
+    if (!ReadStringFromFile(InitProbString, file)) return false;
   } else {
-    state.InitProbString = "1";
+    InitProbString = "1";
   }
-  state.InitProbTree = CompileText(state.InitProbString);
-  return state.InitProbTree != nullptr;
+  InitProbTree = CompileText(InitProbString);
+  return InitProbTree != nullptr;
 }
 
 void WriteRateOnFile(const Rate& rate, CFile* file) {
@@ -87,34 +88,35 @@ void WriteRateOnFile(const Rate& rate, CFile* file) {
   WriteIntOnFile(rate.Active, file);
 }
 
-bool ReadRateFromFile(Rate& rate, CFile* file, int version) {
-  if (!ReadStringFromFile(rate.Expression, file)) return false;
-  if (!ReadIntField(rate.FastEquilibrium, file)) return false;
+bool Rate::ReadFromFile(CFile* file, int version) {
+  if (!ReadStringFromFile(Expression, file)) return false;
+  if (!ReadIntField(FastEquilibrium, file)) return false;
   if (version >= 6) {
-    if (!ReadIntField(rate.Active, file)) return false;
+    if (!ReadIntField(Active, file)) return false;
   } else {
-    rate.Active = 1;
+    Active = 1;
   }
-  rate.Tree = CompileText(rate.Expression);
-  return rate.Tree != nullptr;
+  Tree = CompileText(Expression);
+  return Tree != nullptr;
 }
 
-void WriteReservoirOnFile(const Reservoir& reservoir, CFile* file) {
-  WriteIntOnFile(reservoir.Use, file);
-  WriteIntOnFile(reservoir.ShowInside, file);
-  WriteIntOnFile(reservoir.ShowOutside, file);
-  WriteIntOnFile(reservoir.ShowFlux, file);
-  WriteIntOnFile(reservoir.InsideIndex, file);
-  WriteIntOnFile(reservoir.OutsideIndex, file);
-  WriteDoubleOnFile(reservoir.InitialInside, file);
-  WriteDoubleOnFile(reservoir.InitialOutside, file);
-  WriteStringOnFile(reservoir.FluxString, file);
+bool Reservoir::WriteOnFile(CFile* file) const {
+  WriteIntOnFile(Use, file);
+  WriteIntOnFile(ShowInside, file);
+  WriteIntOnFile(ShowOutside, file);
+  WriteIntOnFile(ShowFlux, file);
+  WriteIntOnFile(InsideIndex, file);
+  WriteIntOnFile(OutsideIndex, file);
+  WriteDoubleOnFile(InitialInside, file);
+  WriteDoubleOnFile(InitialOutside, file);
+  WriteStringOnFile(FluxString, file);
+  return !file->HasFailed();
 }
 
-bool ReadReservoirFromFile(Reservoir& reservoir, CFile* file) {
-  return ReadIntField(reservoir.Use, file) && ReadIntField(reservoir.ShowInside, file) &&
-         ReadIntField(reservoir.ShowOutside, file) && ReadIntField(reservoir.ShowFlux, file) &&
-         ReadIntField(reservoir.InsideIndex, file) && ReadIntField(reservoir.OutsideIndex, file) &&
-         ReadDoubleField(reservoir.InitialInside, file) && ReadDoubleField(reservoir.InitialOutside, file) &&
-         ReadStringFromFile(reservoir.FluxString, file);
+bool Reservoir::ReadFromFile(CFile* file, int) {
+  return ReadIntField(Use, file) && ReadIntField(ShowInside, file) &&
+         ReadIntField(ShowOutside, file) && ReadIntField(ShowFlux, file) &&
+         ReadIntField(InsideIndex, file) && ReadIntField(OutsideIndex, file) &&
+         ReadDoubleField(InitialInside, file) && ReadDoubleField(InitialOutside, file) &&
+         ReadStringFromFile(FluxString, file);
 }

@@ -6,6 +6,8 @@
 
 #include "core/expr/FunctionNode.h"
 
+class CFile;
+
 // A limited reservoir whose concentrations inside and outside feed two parameters.
 struct Reservoir {
   std::int32_t Use = 0;
@@ -24,6 +26,11 @@ struct Reservoir {
   double Flux = 0.0;
   double Inside = 0.0;
   double Outside = 0.0;
+
+  // The reservoir record of the model file; the flux text is not compiled on
+  // reading, and the record is the same in every version.
+  bool WriteOnFile(CFile* file) const;
+  bool ReadFromFile(CFile* file, int version);
 
   // Compiles FluxString into FluxTree; false when it does not compile.
   bool Compile();

@@ -6,6 +6,8 @@
 
 #include "core/expr/FunctionNode.h"
 
+class CFile;
+
 // One state of a model. A copy carries the texts and values but no compiled
 // trees; inside the model's table a state moves to another slot with its trees.
 struct State {
@@ -34,6 +36,13 @@ struct State {
   // Compiles the three texts into the trees; a text that does not compile
   // leaves its tree empty.
   void CompileTrees();
+
+  // The state record of the model file. Reading compiles the three trees and
+  // gives the fields the version lacks their defaults: the current and sigma
+  // texts from the stored numbers, the initial probability "1". False on a
+  // short read or a text that does not compile.
+  bool WriteOnFile(CFile* file) const;
+  bool ReadFromFile(CFile* file, int version);
 
   // Copies every field but the trees, then compiles the target's own trees.
   static void CopyTo(const State& source, State& target);
