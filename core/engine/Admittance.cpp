@@ -37,7 +37,7 @@ bool Model::CalcAdmittance(double voltage, double f, double* y1, double* y2) {
     ShowError("The admittance needs a frequency above 0");
     return false;
   }
-  if (!SetVoltage(voltage, true) || NF != NS) return false;
+  if (!SetVoltage(voltage, true)) return false;
   const int n = NS;
   const double w = kTwoPi * f;
   double p[MAXSTATESMODEL];

@@ -51,7 +51,8 @@ bool Model::GetDwellTimeDistribution(int mask, double* rates, double* amps, bool
     ShowError("NOT conductancesubsetsdetermined");
     return false;
   }
-  if (!Solved) {
+  // A solve that found no steady state leaves no entry distribution.
+  if (!Solved || (NF > 1 && !HasSteadyState())) {
     ShowError("NOT INITIALIZED");
     return false;
   }
@@ -68,7 +69,7 @@ bool Model::GetDwellTimeDistribution(int mask, double* rates, double* amps, bool
   }
   // The distribution is computed in the storage of the relaxation.
   JumpPrepared = 0;
-  CalcSubsetDwellTimes(mask, rates, amps, isReal);
+  if (!CalcSubsetDwellTimes(mask, rates, amps, isReal)) return false;
   if (HasComplexEigenvalues()) ComplexEigenvalues = 1;
   return true;
 }

@@ -61,6 +61,32 @@ void CompileLeakFunction(IntegrationState& s, const std::string& text) {
   if (!s.LeakTree) Alert("ERROROOR PARSING 0");
 }
 
+// Prepares the integrator for n equations with the first trial step of a
+// tenth of the sample interval and starts its clock.
+bool StartIntegrator(RungeKutta& integrator, int n, double sampleTime, DerivativeFunction derivative,
+                     IntegrationState& s) {
+  if (!integrator.Init(n, kTolerance, sampleTime / 10, 0.0, derivative, &s)) {
+    Alert("Could not initialize RungeKutta");
+    return false;
+  }
+  integrator.Time = 0.0;
+  return true;
+}
+
+// The checks of every advance: a vector to integrate, and an integration of
+// this kind prepared for this model.
+bool CanAdvance(const Model& model, const double* y, DerivativeFunction derivative, const char* where) {
+  if (!y) {
+    Alert(In("pstart not valid", where));
+    return false;
+  }
+  if (model.Integrator.Derivative != derivative || GetIntegrationState().StimulusModel != &model) {
+    Alert(In("Not initialized", where));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Model::CheckIntegrationStart(double duration, double sampleTime, const char* where) {
@@ -110,25 +136,12 @@ bool Model::InitNumericalIntegration(double duration, double sampleTime, int sti
   Integrator.SampleInterval = sampleTime;
   s.StimulusModel = this;
   s.StimulusTag = tag;
-  if (!Integrator.Init(NF, kTolerance, sampleTime / 10, 0.0, &Model::Derivative, &s)) {
-    Alert("Could not initialize RungeKutta");
-    return false;
-  }
-  Integrator.Time = 0.0;
-  return true;
+  return StartIntegrator(Integrator, NF, sampleTime, &Model::Derivative, s);
 }
 
 bool Model::NumericallyIntegrate(double* p, double* current) {
-  if (!p) {
-    Alert(In("pstart not valid", kPlain));
-    return false;
-  }
+  if (!CanAdvance(*this, p, &Model::Derivative, kPlain) || !IntegrateInterval(p, kPlain)) return false;
   IntegrationState& s = GetIntegrationState();
-  if (Integrator.Derivative != &Model::Derivative || s.StimulusModel != this) {
-    Alert(In("Not initialized", kPlain));
-    return false;
-  }
-  if (!IntegrateInterval(p, kPlain)) return false;
   SetVoltage(s.Stimulus(Integrator.Time, s.StimulusTag), false);
   *current = EffectiveCurrent(p);
   return true;
@@ -148,25 +161,12 @@ bool Model::InitNumericalIntegrationRsCm(double duration, double rs, double cm, 
   s.Cm = cm;
   CompileLeakFunction(s, leakFunction);
   s.Dimension = NF + 1;
-  if (!Integrator.Init(s.Dimension, kTolerance, sampleTime / 10, 0.0, &Model::DerivativeRsCm, &s)) {
-    Alert("Could not initialize RungeKutta");
-    return false;
-  }
-  Integrator.Time = 0.0;
-  return true;
+  return StartIntegrator(Integrator, s.Dimension, sampleTime, &Model::DerivativeRsCm, s);
 }
 
 bool Model::NumericallyIntegrateRsCm(double* y, double* totalCurrent, double* ionicCurrent, double* membraneVoltage) {
-  if (!y) {
-    Alert(In("pstart not valid", kExtended));
-    return false;
-  }
+  if (!CanAdvance(*this, y, &Model::DerivativeRsCm, kExtended) || !IntegrateInterval(y, kExtended)) return false;
   IntegrationState& s = GetIntegrationState();
-  if (Integrator.Derivative != &Model::DerivativeRsCm || s.StimulusModel != this) {
-    Alert(In("Not initialized", kExtended));
-    return false;
-  }
-  if (!IntegrateInterval(y, kExtended)) return false;
   SetVoltage(y[s.Dimension - 1], false);
   *totalCurrent = s.TotalCurrent;
   *ionicCurrent = s.IonicCurrent;
@@ -199,25 +199,13 @@ bool Model::InitNumericalIntegrationReservoirs(double duration, int nTransporter
   s.StimulusModel = this;
   s.Dimension = NF + 2 * used;
   s.ReservoirHoldVoltage = v;
-  if (!Integrator.Init(s.Dimension, kTolerance, sampleTime / 10, 0.0, &Model::DerivativeReservoirs, &s)) {
-    Alert("Could not initialize RungeKutta");
-    return false;
-  }
-  Integrator.Time = 0.0;
-  return true;
+  return StartIntegrator(Integrator, s.Dimension, sampleTime, &Model::DerivativeReservoirs, s);
 }
 
 bool Model::NumericallyIntegrateReservoirs(double* y, double* current) {
-  if (!y) {
-    Alert(In("pstart not valid", kExtended));
+  if (!CanAdvance(*this, y, &Model::DerivativeReservoirs, kExtended) || !IntegrateInterval(y, kExtended))
     return false;
-  }
   IntegrationState& s = GetIntegrationState();
-  if (Integrator.Derivative != &Model::DerivativeReservoirs || s.StimulusModel != this) {
-    Alert(In("Not initialized", kExtended));
-    return false;
-  }
-  if (!IntegrateInterval(y, kExtended)) return false;
   double sum = 0.0;
   for (int i = 0; i < NF; ++i) {
     if (y[i] < 0.0) y[i] = 0.0;

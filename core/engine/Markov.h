@@ -73,8 +73,9 @@ class Markov {
   // P[i][j]: probability of being in j at dt after being in i.
   void CalcTransitionMatrix(double dt, double** P);
   // Survivor function of the dwell time in the states of mask, entered from
-  // the steady state: one component per selected state.
-  void CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* isReal);
+  // the steady state: one component per selected state. False, after a box,
+  // for an empty subset, a subset of all states or a failed eigen analysis.
+  bool CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* isReal);
   // Eigen data of the generator for the noise spectra (zero eigenvalue last)
   // and T[i][j][k], component k of the transition probability from j to i.
   bool CalcComplexEigen(double*** T, bool* isReal, double* rates, double* imag);

@@ -137,18 +137,18 @@ void Markov::ComplexTransitionMatrix(double dt, double** P) {
     }
 }
 
-void Markov::CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* isReal) {
+bool Markov::CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* isReal) {
   int* selected = indices_;
   int m = 0;
   for (int i = 0; i < n; ++i)
     if (IsBitSet(i, static_cast<unsigned int>(mask))) selected[m++] = i;
   if (m == 0) {
     Alert("No state selected");
-    return;
+    return false;
   }
   if (m >= n) {
     Alert("Too many states selected");
-    return;
+    return false;
   }
   auto exitRate = [this](int a) {
     double sum = 0.0;
@@ -159,14 +159,14 @@ void Markov::CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* i
     rates[0] = exitRate(selected[0]);
     amps[0] = 1.0;
     isReal[0] = true;
-    return;
+    return true;
   }
   double** S = WorkGenerator;
   for (int r = 0; r < m; ++r)
     for (int c = 0; c < m; ++c)
       S[r][c] = r == c ? -exitRate(selected[r]) : K[selected[c]][selected[r]];
   double** R = Amplitudes;
-  EigenDecomposeRealWithVectors(S, m, rates, R, WorkInverse, isReal);
+  if (!EigenDecomposeRealWithVectors(S, m, rates, R, WorkInverse, isReal)) return false;
   bool allReal = true;
   for (int k = 0; k < m; ++k) allReal = allReal && isReal[k];
 
@@ -212,7 +212,7 @@ void Markov::CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* i
       total += amps[k];
     }
     for (int k = 0; k < m; ++k) amps[k] /= total;
-    return;
+    return true;
   }
 
   ComplexEigen = true;
@@ -263,6 +263,7 @@ void Markov::CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* i
       k += 2;
     }
   }
+  return true;
 }
 
 bool Markov::CalcComplexEigen(double*** T, bool* isReal, double* rates, double* imag) {

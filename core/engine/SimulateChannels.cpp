@@ -115,6 +115,13 @@ bool Model::SimulateChannels(double sampleTime, int nPoints, int nChannels, bool
     Alert("too  many states");
     return false;
   }
+  const bool useGating = UseCurrentFunction && AutomaticCurrentFunction;
+  // A jump between effective states stands for any of the transitions
+  // between their members, so it carries no one charge.
+  if (useGating && !allStates && NF < NS) {
+    Alert("The gating charge needs the simulation over all states when states are in fast equilibrium");
+    return false;
+  }
 
   auto tab = std::make_unique<SimulationTables>();
   tab->n = n;
@@ -124,20 +131,25 @@ bool Model::SimulateChannels(double sampleTime, int nPoints, int nChannels, bool
   tab->ends[1] = StepEnd(tab->ends[0], durations[1], sampleTime, nPoints);
   tab->ends[2] = nPoints;
   tab->useChannel = UseChannelCurrent != 0;
-  tab->useGating = UseCurrentFunction && AutomaticCurrentFunction;
+  tab->useGating = useGating;
   if (tab->useGating)
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) tab->Z[i][j] = GetCharge(i, j) * kElementaryCharge / sampleTime * 1e12;
 
   bool ratesValid = true;
   for (int e = 0; e < kSteps; ++e) {
-    SetVoltage(voltages[e], true);
+    // A fast group without an equilibrium leaves its effective rates and
+    // currents undefined.
+    if (!SetVoltage(voltages[e], true)) {
+      Alert("The model cannot be evaluated at a step voltage");
+      return false;
+    }
     // The values the single-value queries would give, read once per voltage
     // instead of solving the model again for every entry.
     for (int i = 0; i < n; ++i) {
       if (allStates) {
-        tab->I[e][i] = Solved ? States[i].I : 0.0;
-        tab->S[e][i] = Solved ? States[i].Sigma : 0.0;
+        tab->I[e][i] = States[i].I;
+        tab->S[e][i] = States[i].Sigma;
       } else {
         tab->I[e][i] = EffectiveStates[i].I;
         tab->S[e][i] = EffectiveStates[i].Sigma;

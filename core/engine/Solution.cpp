@@ -3,7 +3,7 @@
 #include "core/model/Model.h"
 
 bool Model::SaveSolution(double* pInf, double* taus, double** amps, double* effCurrents, SolutionContext& context) {
-  if (!Solved || NF < 1) return false;
+  if (!Solved || NF < 1 || (NF > 1 && !HasSteadyState())) return false;
   if (NF > 1)
     Markov::SaveSolution(pInf, taus, amps);
   else

@@ -15,6 +15,21 @@ int FreePosition(int row, const int* indices) {
   return -1;
 }
 
+// Enters the rate from column to row at the first free position of row and
+// takes it from the diagonal of column; false, with the message, when the row
+// has no free position left.
+bool PlaceRate(int row, int column, double rate, double* values, int* indices, const char* message) {
+  const int c = FreePosition(row, indices);
+  if (c < 0) {
+    Alert(message);
+    return false;
+  }
+  values[column] -= rate;
+  indices[c] = column;
+  values[c] = rate;
+  return true;
+}
+
 // Visits every loop leaf below node in depth-first order, which is the order
 // of their leaf numbers.
 template <typename Visit>
@@ -81,27 +96,13 @@ void DosetSparseMarkovRates(const ModelTree* node, double** k, double* values, i
   if (!node) return;
   if (const ModelTree* parent = node->Parent) {
     const double rate = k[parent->State][node->State];
-    if (rate != 0.0) {
-      const int c = FreePosition(node->TreeState, indices);
-      if (c < 0) {
-        Alert("Error in getting free place in 'DosetSparseMarkovRates'");
-        return;
-      }
-      values[parent->TreeState] -= rate;
-      indices[c] = parent->TreeState;
-      values[c] = rate;
-    }
+    if (rate != 0.0 && !PlaceRate(node->TreeState, parent->TreeState, rate, values, indices,
+                                  "Error in getting free place in 'DosetSparseMarkovRates'"))
+      return;
     const double back = HasReverseStep(node) ? k[node->State][parent->State] : 0.0;
-    if (back != 0.0) {
-      const int c = FreePosition(parent->TreeState, indices);
-      if (c < 0) {
-        Alert("Error2 in getting free place in 'DosetSparseMarkovRates'");
-        return;
-      }
-      values[node->TreeState] -= back;
-      indices[c] = node->TreeState;
-      values[c] = back;
-    }
+    if (back != 0.0 && !PlaceRate(parent->TreeState, node->TreeState, back, values, indices,
+                                  "Error2 in getting free place in 'DosetSparseMarkovRates'"))
+      return;
   }
   for (const auto& child : node->Children) DosetSparseMarkovRates(child.get(), k, values, indices);
 }

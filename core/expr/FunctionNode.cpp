@@ -24,10 +24,15 @@ double RateAt(const RateMatrixRef& R, std::int32_t i, std::int32_t j) {
   return R.Rows[i][j];
 }
 
+// Nested calls on one path beyond which no further user function is entered.
+// A compiled tree is at most FunctionParser::MaxNesting tall, so this bounds
+// the stack also for functions whose bodies are tall.
+constexpr int kMaxCallLevel = 10000;
+
 // A user function's body replaces the calling node within the same loop, so
 // only the arguments cost a nested call. depth counts the bodies entered on
-// the current path.
-double Evaluate(const FunctionNode* node, double x, EvalContext& c, int depth) {
+// the current path, level the nested calls.
+double Evaluate(const FunctionNode* node, double x, EvalContext& c, int depth, int level) {
   for (;;) {
     if (node == nullptr) return 0.0;
     switch (node->Kind) {
@@ -38,22 +43,22 @@ double Evaluate(const FunctionNode* node, double x, EvalContext& c, int depth) {
       case FunctionNode::KindParameter:
         return At(c.A, node->Index);
       case FunctionNode::KindUnary: {
-        const double value = Evaluate(node->Left, x, c, depth);
+        const double value = Evaluate(node->Left, x, c, depth, level + 1);
         return node->Unary != nullptr ? node->Unary(value) : 0.0;
       }
       case FunctionNode::KindBinary: {
-        const double right = Evaluate(node->Right, x, c, depth);
-        const double left = Evaluate(node->Left, x, c, depth);
+        const double right = Evaluate(node->Right, x, c, depth, level + 1);
+        const double left = Evaluate(node->Left, x, c, depth, level + 1);
         return node->Binary != nullptr ? node->Binary(left, right) : 0.0;
       }
       case FunctionNode::KindVariable:
         return At(c.W, node->Index);
       case FunctionNode::KindUserFunction: {
-        const double argument = Evaluate(node->Left, x, c, depth);
+        const double argument = Evaluate(node->Left, x, c, depth, level + 1);
         if (c.cycle || node->Index < 0 || static_cast<std::size_t>(node->Index) >= c.FUNC.size()) return 0.0;
         const FunctionNode* body = c.FUNC[node->Index].Tree;
         if (body == nullptr) return 0.0;
-        if (++depth > FunctionNode::MaxFunctionDepth) {
+        if (++depth > FunctionNode::MaxFunctionDepth || level > kMaxCallLevel) {
           c.cycle = true;
           return 0.0;
         }
@@ -89,7 +94,7 @@ double FunctionNode::Eval(double x, std::span<const double> A, std::span<const d
                           std::span<const double> W, std::span<const FunctionEntry> FUNC,
                           const RateMatrixRef& R) const {
   EvalContext context{A, P, W, FUNC, R};
-  const double value = Evaluate(this, x, context, 0);
+  const double value = Evaluate(this, x, context, 0, 0);
   return context.cycle ? 0.0 : value;
 }
 

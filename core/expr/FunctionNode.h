@@ -35,8 +35,9 @@ class FunctionNode {
     KindRate = 8,
   };
 
-  // User functions entered within one evaluation path beyond this depth mean
-  // the functions call each other in a cycle; the evaluation then gives 0.
+  // User functions entered within one evaluation path beyond this depth, or
+  // beyond a bound on the nested calls, mean the functions call each other in
+  // a cycle; the evaluation then gives 0.
   static constexpr int MaxFunctionDepth = 256;
 
   std::int32_t Kind = KindConstant;

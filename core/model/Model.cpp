@@ -4,7 +4,6 @@
 #include <span>
 
 #include "core/model/CompileText.h"
-#include "core/model/EntryTrees.h"
 #include "core/util/Alert.h"
 
 namespace {
@@ -28,8 +27,8 @@ void Model::Clear() {
   Tree.reset();
   for (Reservoir& reservoir : Reservoirs) reservoir.FluxTree.reset();
   for (State& state : States) state.ReleaseTrees();
-  for (FunctionEntry& entry : Variables) ReleaseTree(entry);
-  for (FunctionEntry& entry : Functions) ReleaseTree(entry);
+  for (FunctionEntry& entry : Variables) entry.ReleaseTree();
+  for (FunctionEntry& entry : Functions) entry.ReleaseTree();
   for (auto& row : Rates)
     for (auto& rate : row) rate.reset();
   NS = NV = NFUNC = 0;

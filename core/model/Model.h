@@ -165,7 +165,8 @@ class Model : public Markov {
   bool GetTausAndAmplitudes(int* n, double* taus, double* amps);
   bool GetTransitionMatrix(double dt, double** P);
   bool IsTransitionMatrixDefective();
-  // False, writing nothing, when the model is not solved.
+  // False, writing nothing, when the model is not solved or its solve found
+  // no steady state.
   bool SaveSolution(double* pInf, double* taus, double** amps, double* effCurrents, SolutionContext& context);
   // False, changing nothing, when the model's size differs from the saved one.
   bool RestoreSolution(const double* pInf, const double* taus, double** amps, const double* effCurrents,
@@ -307,8 +308,9 @@ class Model : public Markov {
   // of nChannels independent channels started from p0 and taken through the
   // three voltages; steps 0 and 1 last durations[0] and durations[1] s, step 2
   // to the end. Simulates all states or the effective ones; leaves the model
-  // evaluated at voltages[2]. False, after an Alert for a bad argument, when
-  // it did not run.
+  // evaluated at voltages[2]. False, after an Alert, when it did not run: a
+  // bad argument, a step voltage the model cannot be evaluated at, or the
+  // gating charge asked of effective states.
   bool SimulateChannels(double sampleTime, int nPoints, int nChannels, bool allStates, const double* p0,
                         const double* voltages, const double* durations, double* trace);
 

@@ -86,7 +86,7 @@ bool Model::RemoveLastFunction() {
           "] refers to this function.");
     return false;
   }
-  ReleaseTree(Functions[k]);
+  Functions[k].ReleaseTree();
   --NFUNC;
   return true;
 }

@@ -5,7 +5,6 @@
 #include "core/expr/FunctionParser.h"
 #include "core/model/Model.h"
 #include "core/model/CompileText.h"
-#include "core/model/EntryTrees.h"
 #include "core/util/Alert.h"
 
 namespace {
@@ -41,7 +40,7 @@ template <class Rewrite>
 void RenumberStateReferences(Model& model, Rewrite rewrite) {
   for (int k = 0; k < model.NFUNC; ++k) {
     rewrite(model.Functions[k].Text);
-    RecompileEntry(model.Functions[k]);
+    model.Functions[k].SetText(model.Functions[k].Text);
   }
   rewrite(model.CurrentFunctionString);
   model.CurrentFunctionTree.reset();
@@ -55,6 +54,17 @@ void RenumberStateReferences(Model& model, Rewrite rewrite) {
 
 std::string StateUseMessage(const std::string& where, int i) {
   return where + ". The expression p[" + std::to_string(i) + "] refers to this state.";
+}
+
+// Stores text and its tree in one of the state's three expressions; false,
+// changing nothing, when text does not compile.
+bool ReplaceStateText(State& state, std::string State::*field, std::unique_ptr<FunctionNode> State::*tree,
+                      const std::string& text) {
+  std::unique_ptr<FunctionNode> compiled = CompileText(text);
+  if (!compiled) return false;
+  state.*tree = std::move(compiled);
+  state.*field = text;
+  return true;
 }
 
 }  // namespace
@@ -155,30 +165,15 @@ bool Model::SetStateLabel(int i, const std::string& text) {
 }
 
 bool Model::SetStateCurrent(int i, const std::string& text) {
-  if (i < 0 || i >= NS) return false;
-  std::unique_ptr<FunctionNode> tree = CompileText(text);
-  if (!tree) return false;
-  States[i].CurrentTree = std::move(tree);
-  States[i].Current = text;
-  return true;
+  return i >= 0 && i < NS && ReplaceStateText(States[i], &State::Current, &State::CurrentTree, text);
 }
 
 bool Model::SetStateSigma(int i, const std::string& text) {
-  if (i < 0 || i >= NS) return false;
-  std::unique_ptr<FunctionNode> tree = CompileText(text);
-  if (!tree) return false;
-  States[i].SigmaTree = std::move(tree);
-  States[i].SigmaString = text;
-  return true;
+  return i >= 0 && i < NS && ReplaceStateText(States[i], &State::SigmaString, &State::SigmaTree, text);
 }
 
 bool Model::SetStateInitProb(int i, const std::string& text) {
-  if (i < 0 || i >= NS) return false;
-  std::unique_ptr<FunctionNode> tree = CompileText(text);
-  if (!tree) return false;
-  States[i].InitProbTree = std::move(tree);
-  States[i].InitProbString = text;
-  return true;
+  return i >= 0 && i < NS && ReplaceStateText(States[i], &State::InitProbString, &State::InitProbTree, text);
 }
 
 bool Model::SetRate(int i, int j, const std::string& text, int fast, int active) {

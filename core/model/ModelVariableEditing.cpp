@@ -40,12 +40,12 @@ bool VisitVariableTexts(Model& model, int k, Visit visit) {
 // Compiles the texts of VisitVariableTexts again; the automatic current
 // function and a flux that was not compiled keep no tree.
 void RecompileVariableTexts(Model& model, int k) {
-  for (int v = k; v < model.NV; ++v) RecompileEntry(model.Variables[v]);
+  for (int v = k; v < model.NV; ++v) model.Variables[v].SetText(model.Variables[v].Text);
   for (int i = 0; i < model.NS; ++i) model.States[i].CompileTrees();
   for (int i = 0; i < model.NS; ++i)
     for (int j = 0; j < model.NS; ++j)
       if (model.Rates[i][j]) model.Rates[i][j]->Tree = CompileText(model.Rates[i][j]->Expression);
-  for (int f = 0; f < model.NFUNC; ++f) RecompileEntry(model.Functions[f]);
+  for (int f = 0; f < model.NFUNC; ++f) model.Functions[f].SetText(model.Functions[f].Text);
   model.CurrentFunctionTree.reset();
   if (!IsAutoFunctionString(model.CurrentFunctionString))
     model.CurrentFunctionTree = CompileText(model.CurrentFunctionString);
@@ -99,7 +99,7 @@ bool Model::ChangeVariable(int k, const std::string& text) {
 
 bool Model::RemoveLastVariable() {
   if (NV == 0) return false;
-  ReleaseTree(Variables[NV - 1]);
+  Variables[NV - 1].ReleaseTree();
   --NV;
   UpdateAfterChange();
   return true;
@@ -109,7 +109,7 @@ bool Model::RemoveVariable(int k) {
   if (k < 0 || k >= NV) return false;
   if (k == NV - 1) return RemoveLastVariable();
   if (!RemoveVariableReferences(k)) return false;
-  ReleaseTree(Variables[k]);
+  Variables[k].ReleaseTree();
   for (int v = k; v + 1 < NV; ++v) Variables[v] = std::move(Variables[v + 1]);
   Variables[NV - 1].Clear();
   --NV;

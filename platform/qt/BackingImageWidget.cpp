@@ -75,7 +75,10 @@ QSize BackingImageWidget::ImageSize() const { return QSize(std::max(width(), 1),
 bool BackingImageWidget::NeedsRedraw() const { return redrawPending_ || image_.size() != ImageSize(); }
 
 void BackingImageWidget::Redraw() {
-  ImagePainter().fillRect(rect(), Qt::white);
+  // The painter may still hold the clip of a handed-out context.
+  QPainter& painter = ImagePainter();
+  painter.setClipping(false);
+  painter.fillRect(rect(), Qt::white);
   redrawPending_ = false;
   QtDC dc([this]() -> QPainter& { return ImagePainter(); });
   // No events are processed in the middle of a paint.

@@ -58,6 +58,7 @@ QWidget* QtServices::DialogParent(bool hasOwner) const {
 MessageResult QtServices::MessageBox(const MessageBoxRequest& request) {
   QMessageBox box(ToQtIcon(request.icon), FromLatin1(request.caption), FromLatin1(request.text),
                   QMessageBox::NoButton, DialogParent(request.hasOwner));
+  box.setTextFormat(Qt::PlainText);
   switch (request.buttons) {
     case MessageButtons::Ok:
       box.setStandardButtons(QMessageBox::Ok);

@@ -64,3 +64,20 @@ TEST(BackingImageWidgetTest, DrawingPumpsAtMostEvery50Milliseconds) {
   EXPECT_EQ(host->pumpCount, 3);
   widget.ReleaseDC(dc);
 }
+
+TEST(BackingImageWidgetTest, ARedrawClearsAllOfTheImageWhateverAContextClipped) {
+  ScopedScriptedServices host;
+  FramedWidget widget;
+  widget.resize(40, 30);
+  CDC* dc = widget.GetDC();
+  dc->MoveTo(5, 10);
+  dc->LineTo(5, 20);
+  dc->IntersectClipRect(20, 0, 30, 10);
+  dc->MoveTo(25, 2);
+  dc->LineTo(25, 8);
+  widget.Invalidate();
+  widget.UpdateWindow();
+  EXPECT_EQ(widget.Image().pixel(5, 15), white);
+  EXPECT_EQ(widget.Image().pixel(39, 0), black);
+  widget.ReleaseDC(dc);
+}

@@ -82,19 +82,24 @@ TEST_F(QtServicesTest, PumpKeepsWindowsOpen) {
 TEST_F(QtServicesTest, BoxesWithoutOwnerShowOverTheMainWindowWithTheirCaption) {
   services.SetMainWindow(&mainWindow);
   QString title, text;
+  Qt::TextFormat format = Qt::AutoText;
   QWidget* parent = nullptr;
   OnModal([&](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     ASSERT_NE(box, nullptr);
     title = box->windowTitle();
     text = box->text();
+    format = box->textFormat();
     parent = box->parentWidget();
     box->button(QMessageBox::No)->click();
   });
-  MessageResult answer = services.MessageBox({"Delete \xB5V?", "Please confirm", MessageButtons::YesNo});
+  // A text that looks like markup is still shown as it stands.
+  MessageResult answer =
+      services.MessageBox({"Delete <b>\xB5V</b>?", "Please confirm", MessageButtons::YesNo});
   EXPECT_EQ(answer, MessageResult::No);
   EXPECT_EQ(title, "Please confirm");
-  EXPECT_EQ(text, QString::fromUtf8("Delete \u00B5V?"));
+  EXPECT_EQ(text, QString::fromUtf8("Delete <b>\u00B5V</b>?"));
+  EXPECT_EQ(format, Qt::PlainText);
   EXPECT_EQ(parent, &mainWindow);
 }
 

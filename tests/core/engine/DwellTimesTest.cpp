@@ -127,6 +127,33 @@ TEST(DwellTimes, SingleEffectiveStateHasOneSubsetAndNoDistribution) {
   EXPECT_EQ(services->boxes[0].text, "Too many states selected");
 }
 
+TEST(DwellTimes, RefusedSubsetsAndAMissingSteadyStateAnswerFalse) {
+  ScopedScriptedServices services;
+  double rates[3] = {-1, -1, -1}, amps[3] = {-1, -1, -1};
+  bool isReal[3];
+  int n = 0;
+  unsigned masks[3];
+  auto model = ClosedClosedOpen();
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  ASSERT_TRUE(model->DetermineConductanceSubsets(&n, masks));
+  EXPECT_FALSE(model->GetDwellTimeDistribution(0, rates, amps, isReal));
+  EXPECT_FALSE(model->GetDwellTimeDistribution(7, rates, amps, isReal));
+
+  // 0 -> 1 and 0 -> 2 only: two absorbing states, so no unique steady state.
+  auto absorbing = BuildKineticModel({"0", "-1", "-1"}, {{0, 1, "5"}, {0, 2, "5"}});
+  ASSERT_TRUE(absorbing->IsReady());
+  absorbing->SetVoltage(0.0, true);
+  ASSERT_TRUE(absorbing->DetermineConductanceSubsets(&n, masks));
+  ASSERT_EQ(n, 2);
+  EXPECT_FALSE(absorbing->GetDwellTimeDistribution(masks[1], rates, amps, isReal));
+
+  std::vector<std::string> texts;
+  for (const auto& box : services->boxes) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"No state selected", "Too many states selected", "NOT INITIALIZED"}));
+  EXPECT_EQ(rates[0], -1.0);
+  EXPECT_EQ(amps[0], -1.0);
+}
+
 TEST(DwellTimes, EffectiveStatesBeyondTheMaskAreRefused) {
   ScopedScriptedServices services;
   // A chain of 34 states whose last state carries the current of state 0.

@@ -249,6 +249,50 @@ TEST(LoopTree, LinearChainHasNoLoop) {
   }
 }
 
+// The chain 0 <-> 1 has the expanded states 0 (root) and 1: row 1 takes the
+// rate 2 from column 0, row 0 the rate 3 from column 1. An occupied position
+// in a row stops the fill with its message.
+TEST(LoopTree, SparseFillPlacesEachRateOrReportsAFullRow) {
+  struct Case {
+    const char* what;
+    int occupied;  // position set before the fill, or -1
+    const char* message;
+    std::vector<double> values;
+    std::vector<int> indices;
+  };
+  const Case cases[] = {
+      {"free rows", -1, nullptr, {-2, -3, 0, 3, 2}, {3, 4, 5, 1, 0}},
+      {"row 1 full", 4, "Error in getting free place in 'DosetSparseMarkovRates'", {0, 0, 0, 0, 0}, {3, 4, 5, -1, 0}},
+      {"row 0 full", 3, "Error2 in getting free place in 'DosetSparseMarkovRates'", {-2, 0, 0, 0, 2},
+       {3, 4, 5, 0, 0}},
+  };
+  double row0[] = {0, 2};
+  double row1[] = {3, 0};
+  double* k[] = {row0, row1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedScriptedServices services;
+    auto model = LoopModel(2, {{0, 1, 2}, {1, 0, 3}});
+    ModelTree* tree = model->GetModelTree();
+    ASSERT_NE(tree, nullptr);
+    // A tree without loops is not numbered by the build.
+    int loops = 0, leaves = 0, treeStates = 0;
+    ModelTree::AssignIndices(tree, &loops, &leaves, &treeStates);
+    std::vector<double> values(5, 0.0);
+    std::vector<int> indices = {3, 4, 5, -1, -1};
+    if (c.occupied >= 0) indices[static_cast<std::size_t>(c.occupied)] = 0;
+    DosetSparseMarkovRates(tree, k, values.data(), indices.data());
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(indices, c.indices);
+    if (c.message) {
+      ASSERT_EQ(services->boxes.size(), 1u);
+      EXPECT_EQ(services->boxes[0].text, c.message);
+    } else {
+      EXPECT_TRUE(services->boxes.empty());
+    }
+  }
+}
+
 TEST(LoopTree, StateReachableOnlyAgainstTransitionsGivesNoTree) {
   ScopedScriptedServices services;
   auto model = LoopModel(3, {{0, 1, 1}, {1, 0, 1}, {2, 1, 1}});

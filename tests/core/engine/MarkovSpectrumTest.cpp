@@ -85,19 +85,27 @@ TEST_F(MarkovSpectrumTest, SubsetDwellTimesOfOneStateAndRefusedSelections) {
   ASSERT_TRUE(m.SetRates(m.K));
   double rate = 0.0, amp = 0.0;
   bool isReal = false;
-  m.CalcSubsetDwellTimes(0b010, &rate, &amp, &isReal);
+  ASSERT_TRUE(m.CalcSubsetDwellTimes(0b010, &rate, &amp, &isReal));
   EXPECT_EQ(rate, 4.0);
   EXPECT_EQ(amp, 1.0);
   EXPECT_TRUE(isReal);
 
   rate = amp = -1.0;
-  m.CalcSubsetDwellTimes(0, &rate, &amp, &isReal);
-  m.CalcSubsetDwellTimes(0b111, &rate, &amp, &isReal);
+  EXPECT_FALSE(m.CalcSubsetDwellTimes(0, &rate, &amp, &isReal));
+  EXPECT_FALSE(m.CalcSubsetDwellTimes(0b111, &rate, &amp, &isReal));
   ASSERT_EQ(services->boxes.size(), 2u);
   EXPECT_EQ(services->boxes[0].text, "No state selected");
   EXPECT_EQ(services->boxes[1].text, "Too many states selected");
   EXPECT_EQ(rate, -1.0);
   EXPECT_EQ(amp, -1.0);
+
+  // An undefined rate inside the subset defeats the eigen analysis.
+  m.K[0][1] = std::nan("");
+  double rates[2], amps[2];
+  bool flags[2];
+  EXPECT_FALSE(m.CalcSubsetDwellTimes(0b011, rates, amps, flags));
+  ASSERT_EQ(services->boxes.size(), 3u);
+  EXPECT_EQ(services->boxes[2].text, "ERROR IN alglib::rmatrixevd");
 }
 
 TEST_F(MarkovSpectrumTest, ComplexEigenDataRebuildTheTransitionProbabilities) {

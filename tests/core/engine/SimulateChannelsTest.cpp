@@ -58,6 +58,26 @@ TEST(SimulateChannels, RefusesBadArgumentsWithTheirMessages) {
          return m;
        },
        1e-3, 10, 1, true, "Rates must be finite and not negative"},
+      // The fast pair 0, 1 has no equilibrium at the last step voltage -5 mV.
+      {"fast group without equilibrium",
+       [] {
+         auto m = BuildKineticModel({"0", "0", "1"}, Join({Link(0, 1, "V+5", "V+5", 1), Link(1, 2, "10", "20")}));
+         m->SetVoltage(0.0, true);
+         return m;
+       },
+       1e-3, 10, 1, false, "The model cannot be evaluated at a step voltage"},
+      // The charges belong to the transitions between states, not to the
+      // jumps between effective states.
+      {"gating charge over effective states",
+       [] {
+         auto m = Chain(3, true);
+         m->Changecurrent("AUTO");
+         m->SetUseCurrentFunction(1);
+         m->SetVoltage(0.0, true);
+         return m;
+       },
+       1e-3, 10, 1, false,
+       "The gating charge needs the simulation over all states when states are in fast equilibrium"},
   };
   for (const Refusal& c : cases) {
     SCOPED_TRACE(c.what);

@@ -77,4 +77,15 @@ TEST(Solution, IsRefusedWhenUnsolvedOrOfAnotherSize) {
   EXPECT_FALSE(model->Solved);
 }
 
+TEST(Solution, IsRefusedWithoutASteadyState) {
+  // 0 -> 1 and 0 -> 2 only: two absorbing states.
+  auto model = BuildKineticModel({"0", "-1", "-1"}, {{0, 1, "5"}, {0, 2, "5"}});
+  ASSERT_TRUE(model->IsReady());
+  model->SetVoltage(0.0, true);
+  double pInf[3], taus[3], effCurrents[3];
+  RowMatrix amps(3);
+  SolutionContext context;
+  EXPECT_FALSE(model->SaveSolution(pInf, taus, amps, effCurrents, context));
+}
+
 }  // namespace

@@ -53,6 +53,11 @@ TEST(FunctionNode, ReferencesOutsideTheSuppliedDataGiveZero) {
   const std::vector<FunctionEntry> branching = Functions({"FUNC[0](X)+FUNC[0](X)*FUNC[0](X+1)"});
   const std::vector<FunctionEntry> mutual = Functions({"FUNC[1](X)+1", "FUNC[0](X)*2", "X+1"});
   const std::vector<FunctionEntry> noTree = Functions({"X", "2*("});
+  // A cycle through a body nearly as tall as the compiler allows.
+  std::string tallBody = "FUNC[0](X)";
+  for (int k = 0; k < 900; ++k) tallBody = "1+(" + tallBody + ")";
+  const std::vector<FunctionEntry> tallCyclic = Functions({tallBody});
+  ASSERT_NE(tallCyclic[0].Tree, nullptr);
   struct Case {
     const char* text;
     const std::vector<FunctionEntry>& functions;
@@ -76,6 +81,7 @@ TEST(FunctionNode, ReferencesOutsideTheSuppliedDataGiveZero) {
       {"FUNC[0](X)", cyclic, false, 0},
       {"FUNC[0](X)", branching, false, 0},
       {"1+FUNC[0](X)", mutual, false, 0},
+      {"FUNC[0](X)", tallCyclic, false, 0},
       {"FUNC[2](X)", mutual, false, 4},
       {"FUNC[1](X)+FUNC[0](X)", noTree, false, 3},
   };
