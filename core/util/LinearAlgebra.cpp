@@ -84,14 +84,13 @@ std::int64_t Binomial(int n, int k) {
 }
 
 int GetBinEnd(int start, double position) {
-  int m = start;
-  int j = start + 2;
-  if (position < j) return m;
-  for (;;) {
-    ++j;
-    ++m;
-    if (!(j <= position)) return m;
-  }
+  // The smallest m >= start with m + 2 > position, in closed form: a counting
+  // loop would overflow and take billions of steps on a far position.
+  if (std::isnan(position)) return start + 1;
+  if (position < start + 2.0) return start;
+  const double m = std::floor(position) - 1.0;
+  return m >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                     : static_cast<int>(m);
 }
 
 void GetExCoeffs(int nexps, int ndata, const double* y, const double* rates, double* coeffs,

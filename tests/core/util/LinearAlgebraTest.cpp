@@ -104,6 +104,8 @@ TEST(GetBinEnd, FindsTheLastIndexOfTheBin) {
   EXPECT_EQ(GetBinEnd(10, 11.5), 10);
   EXPECT_EQ(GetBinEnd(10, 12.0), 11);
   EXPECT_EQ(GetBinEnd(10, 15.5), 14);
+  EXPECT_EQ(GetBinEnd(-5, -2.5), -4);
+  EXPECT_EQ(GetBinEnd(0, 1e12), std::numeric_limits<int>::max());
 }
 
 TEST(GetExCoeffs, RecoversTheAmplitudesOfTwoExponentials) {
