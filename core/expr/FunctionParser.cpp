@@ -6,6 +6,7 @@
 
 #include "core/expr/IndexText.h"
 #include "core/util/Alert.h"
+#include "core/util/TextHelpers.h"
 
 namespace {
 FunctionNode* NewNode(std::int32_t kind) {
@@ -13,8 +14,6 @@ FunctionNode* NewNode(std::int32_t kind) {
   node->Kind = kind;
   return node;
 }
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 struct Operator {
   BinaryFunction Function;

@@ -1,4 +1,3 @@
-#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,6 +7,7 @@
 #include "core/model/EntryTrees.h"
 #include "core/util/Alert.h"
 #include "core/util/NumberText.h"
+#include "core/util/TextHelpers.h"
 
 namespace {
 
@@ -50,9 +50,7 @@ std::string FindFunctionUse(const Model& model, int k) {
 
 bool IsAutoFunctionString(const std::string& text) {
   if (text.empty()) return true;
-  std::string upper = text;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::size_t autoAt = upper.find("AUTO");
+  const std::size_t autoAt = UpperAscii(text).find("AUTO");
   if (autoAt == std::string::npos) return false;
   const std::size_t commentAt = text.find('\'');
   return commentAt == std::string::npos || autoAt < commentAt;

@@ -14,20 +14,6 @@ const std::string kCurrentHeader = "TRANSPORTER-GATING CURRENT FUNCTION:";
 const std::string kSpecialCurrentHeader = "SPECIAL CURRENT FUNCTION:";
 constexpr int kTextParameters = 36;
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperText(std::string text) {
-  for (char& c : text) c = Upper(c);
-  return text;
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& start) {
-  if (text.size() < start.size()) return false;
-  for (std::size_t i = 0; i < start.size(); ++i)
-    if (Upper(text[i]) != Upper(start[i])) return false;
-  return true;
-}
-
 bool EqualsNoCase(const std::string& text, const std::string& other) {
   return text.size() == other.size() && StartsWithNoCase(text, other);
 }
@@ -273,7 +259,7 @@ bool Model::ParseStateString(const std::string& line, bool* error) {
   state.Label = rest.substr(0, semicolon);
   rest = TrimmedLeft(rest.substr(semicolon + 1));
   if (rest.size() < 21) return bad("A: state string too short must be at least '#.;i=.;sigma=.'");
-  if (Upper(rest[0]) != 'I') return bad("Missing token 'i' in state string");
+  if (UpperAscii(rest[0]) != 'I') return bad("Missing token 'i' in state string");
   if (rest[1] != '=') return bad("Missing token '=' in state string");
   rest.erase(0, 2);
 
@@ -309,7 +295,7 @@ bool Model::ParseStateString(const std::string& line, bool* error) {
     state.InitProbString = rest.substr(0, semicolon);
     rest = TrimmedLeft(rest.substr(semicolon + 1));
     // The position is optional: reading it stops at the first token that does not match.
-    if (!rest.empty() && Upper(rest[0]) == 'X') {
+    if (!rest.empty() && UpperAscii(rest[0]) == 'X') {
       rest = TrimmedLeft(rest.substr(1));
       if (!rest.empty() && rest[0] == '=') {
         rest = TrimmedLeft(rest.substr(1));
@@ -317,7 +303,7 @@ bool Model::ParseStateString(const std::string& line, bool* error) {
         xText = rest.substr(0, semicolon);
         if (semicolon != std::string::npos) {
           rest = TrimmedLeft(rest.substr(semicolon + 1));
-          if (!rest.empty() && Upper(rest[0]) == 'Y') {
+          if (!rest.empty() && UpperAscii(rest[0]) == 'Y') {
             rest = TrimmedLeft(rest.substr(1));
             if (!rest.empty() && rest[0] == '=') yText = TrimmedLeft(rest.substr(1));
           }
@@ -336,7 +322,7 @@ bool Model::ParseRateExpression(const std::string& text, int* firstParen, int* f
   *error = true;
   *fast = 0;
   *notActive = 0;
-  const std::string upper = UpperText(text);
+  const std::string upper = UpperAscii(text);
   const std::size_t colon = upper.find(':');
   if (colon == std::string::npos) {
     ParseError = "Token ':' not found in rate string";
@@ -400,7 +386,7 @@ bool Model::ParseRateString(const std::string& line, bool* error) {
     return bad("Rate string does not start with 'FROM'");
   }
   const std::string afterFrom = s.substr(4);
-  const std::size_t to = UpperText(afterFrom).find("TO");
+  const std::size_t to = UpperAscii(afterFrom).find("TO");
   if (to == 0 || to == std::string::npos) return bad("Token 'TO' not found in rate string ");
   const int i = TextToInt(afterFrom.substr(0, to));
   if (i < 0) return bad("first index in rate string <0");

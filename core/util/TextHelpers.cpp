@@ -20,6 +20,20 @@ void TrimRight(std::string& text) {
   text.erase(end);
 }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperAscii(std::string text) {
+  for (char& c : text) c = UpperAscii(c);
+  return text;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& start) {
+  if (text.size() < start.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i)
+    if (UpperAscii(text[i]) != UpperAscii(start[i])) return false;
+  return true;
+}
+
 bool GetLineFromBuffer(std::string& buffer, std::string& line) {
   std::size_t end = buffer.find_first_of("\r\n");
   std::size_t next = buffer.size();

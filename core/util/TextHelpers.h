@@ -9,6 +9,12 @@
 void TrimLeft(std::string& text);
 void TrimRight(std::string& text);
 
+// Upper case of the ASCII letters only, whatever the C locale.
+char UpperAscii(char c);
+std::string UpperAscii(std::string text);
+// Whether text begins with start, letter case ignored (ASCII).
+bool StartsWithNoCase(const std::string& text, const std::string& start);
+
 // Moves the first line of buffer (ended by LF, CR LF, a lone CR or the end of
 // the buffer) into line; buffer keeps what follows. True when the line has
 // at least one character: an empty line is removed but gives false.
