@@ -18,4 +18,5 @@ sanitize: deps
 	cmake --build build/sanitize -j $(JOBS)
 
 test: sanitize
+	./scripts/check-layers
 	cd build/sanitize && ctest --output-on-failure -j $(JOBS)

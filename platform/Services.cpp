@@ -1,10 +1,10 @@
 #include "platform/Services.h"
 
-#include "platform/testing/ScriptedServices.h"
+#include "platform/DefaultServices.h"
 
 namespace {
 std::unique_ptr<Services>& Installed() {
-  static std::unique_ptr<Services> services = std::make_unique<ScriptedServices>();
+  static std::unique_ptr<Services> services = std::make_unique<DefaultServices>();
   return services;
 }
 }  // namespace
@@ -13,6 +13,6 @@ Services& GetServices() { return *Installed(); }
 
 std::unique_ptr<Services> InstallServices(std::unique_ptr<Services> services) {
   std::unique_ptr<Services> previous = std::move(Installed());
-  Installed() = services ? std::move(services) : std::make_unique<ScriptedServices>();
+  Installed() = services ? std::move(services) : std::make_unique<DefaultServices>();
   return previous;
 }

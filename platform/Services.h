@@ -67,7 +67,7 @@ class Services {
   virtual void Pump() = 0;
 };
 
-// The installed services; a default scripted host until a program installs its own.
+// The installed services; the default host until a program installs its own.
 Services& GetServices();
 // Installs services for the whole process and returns the previous ones.
 std::unique_ptr<Services> InstallServices(std::unique_ptr<Services> services);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/model/ModelLimits.h"
+#include "core/util/ModelLimits.h"
 
 // The power spectral density of the current fluctuations of a model at one
 // voltage, as components of the generator's eigen decomposition. A complex

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/model/ModelLimits.h"
+#include "core/util/ModelLimits.h"
 
 // A group of states in fast equilibrium, treated as one state by the solver.
 struct EffectiveState {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "core/model/CompileText.h"
+#include "core/expr/CompileText.h"
 #include "core/util/Alert.h"
 
 namespace {

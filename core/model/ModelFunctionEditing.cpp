@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/model/Model.h"
-#include "core/model/CompileText.h"
+#include "core/expr/CompileText.h"
 #include "core/model/EntryTrees.h"
 #include "core/util/Alert.h"
 #include "core/util/NumberText.h"

@@ -4,7 +4,7 @@
 
 #include "core/expr/FunctionParser.h"
 #include "core/model/Model.h"
-#include "core/model/CompileText.h"
+#include "core/expr/CompileText.h"
 #include "core/model/EntryTrees.h"
 #include "core/util/Alert.h"
 

@@ -1,6 +1,6 @@
 #include "core/model/Rate.h"
 
-#include "core/model/CompileText.h"
+#include "core/expr/CompileText.h"
 
 void Rate::CopyTo(const Rate& source, Rate& target) {
   target.FastEquilibrium = source.FastEquilibrium;

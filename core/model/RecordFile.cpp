@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "core/model/CompileText.h"
+#include "core/expr/CompileText.h"
 #include "core/util/RawFields.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "core/model/Reservoir.h"
 
-#include "core/model/CompileText.h"
+#include "core/expr/CompileText.h"
 
 bool Reservoir::Compile() {
   FluxTree.reset();

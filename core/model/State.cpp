@@ -1,6 +1,6 @@
 #include "core/model/State.h"
 
-#include "core/model/CompileText.h"
+#include "core/expr/CompileText.h"
 
 State::State(const State& other)
     : Label(other.Label),

@@ -12,10 +12,6 @@ std::optional<T> PopFront(std::deque<std::optional<T>>& queue) {
 }
 }  // namespace
 
-MessageResult DefaultAnswer(MessageButtons buttons) {
-  return buttons == MessageButtons::YesNo ? MessageResult::Yes : MessageResult::Ok;
-}
-
 MessageResult ScriptedServices::MessageBox(const MessageBoxRequest& request) {
   boxes.push_back(request);
   if (boxAnswers.empty()) return DefaultAnswer(request.buttons);

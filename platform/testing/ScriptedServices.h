@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Services.h"
+#include "platform/DefaultServices.h"
 
 // Services for tests and tools: answers come from queues the test fills, and
 // every box, prompt, clipboard write and progress text is logged. A question
@@ -72,9 +72,6 @@ class ScriptedServices : public Services {
   void ShowProgress(const std::string& text) override { progressTexts.push_back(text); }
   void Pump() override { ++pumpCount; }
 };
-
-// The default answer of a box with the given buttons.
-MessageResult DefaultAnswer(MessageButtons buttons);
 
 // Installs a fresh ScriptedServices for the scope of a test and restores the
 // previous services afterwards.

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/model/CompileText.h"
+#include "core/expr/CompileText.h"
 #include "core/model/Model.h"
 #include "core/model/RecordFile.h"
 #include "platform/CFile.h"

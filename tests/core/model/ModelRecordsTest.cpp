@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/model/CompileText.h"
+#include "core/expr/CompileText.h"
 #include "core/model/Model.h"
 #include "platform/testing/ScriptedServices.h"
 #include "tests/core/model/ModelBuilders.h"

@@ -6,7 +6,7 @@
 
 #include "core/engine/SumOfExponentials.h"
 #include "platform/testing/ScriptedServices.h"
-#include "tests/core/engine/KineticModels.h"
+#include "tests/core/model/KineticModels.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/model/CompileText.h"
+#include "core/expr/CompileText.h"
 
 #include "core/expr/FunctionParser.h"
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/engine/IntegrationState.h"
+#include "core/model/IntegrationState.h"
 #include "core/model/Model.h"
 
 namespace {

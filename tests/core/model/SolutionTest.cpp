@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/core/engine/KineticModels.h"
+#include "tests/core/model/KineticModels.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/model/Model.h"
 #include "platform/testing/ScriptedServices.h"
-#include "tests/core/engine/KineticModels.h"
+#include "tests/core/model/KineticModels.h"
 
 namespace {
 

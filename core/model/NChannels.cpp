@@ -1,10 +1,10 @@
-#include "core/engine/ChannelDistributions.h"
+#include "core/model/ChannelDistributions.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/model/CompileText.h"
+#include "core/expr/CompileText.h"
 #include "core/model/Model.h"
 #include "core/util/Alert.h"
 #include "core/util/LinearAlgebra.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/core/engine/KineticModels.h"
+#include "tests/core/model/KineticModels.h"
 
 namespace {
 

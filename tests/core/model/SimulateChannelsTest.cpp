@@ -10,7 +10,7 @@
 
 #include "core/util/Random.h"
 #include "platform/testing/ScriptedServices.h"
-#include "tests/core/engine/KineticModels.h"
+#include "tests/core/model/KineticModels.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/engine/IntegrationState.h"
+#include "core/model/IntegrationState.h"
 
 void IntegrationState::SetLeakTree(FunctionNode* tree) {
   if (tree != LeakTree.get()) LeakTree.reset(tree);

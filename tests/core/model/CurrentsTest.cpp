@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/model/CompileText.h"
+#include "core/expr/CompileText.h"
 #include "platform/testing/ScriptedServices.h"
-#include "tests/core/engine/KineticModels.h"
+#include "tests/core/model/KineticModels.h"
 
 namespace {
 

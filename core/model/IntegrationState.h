@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/engine/StimulusFunctions.h"
+#include "core/model/StimulusFunctions.h"
 #include "core/expr/FunctionNode.h"
 
 class Model;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/model/Model.h"
-#include "tests/core/engine/KineticModels.h"
+#include "tests/core/model/KineticModels.h"
 
 // A model of currents.size() states with the given state currents and
 // transitions, evaluated at V so that it counts as solved.

@@ -1,8 +1,8 @@
-#include "core/engine/StimulusFunctions.h"
+#include "core/model/StimulusFunctions.h"
 
 #include <cmath>
 
-#include "core/engine/IntegrationState.h"
+#include "core/model/IntegrationState.h"
 
 double RampVoltage(double t, int) {
   const IntegrationState& s = GetIntegrationState();

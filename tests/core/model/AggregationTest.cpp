@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/engine/Aggregation.h"
+#include "core/model/Aggregation.h"
 #include "core/model/Model.h"
 #include "platform/testing/ScriptedServices.h"
-#include "tests/core/engine/KineticModels.h"
+#include "tests/core/model/KineticModels.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/engine/Aggregation.h"
+#include "core/model/Aggregation.h"
 
 #include <cmath>
 #include <memory>

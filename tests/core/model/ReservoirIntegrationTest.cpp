@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/engine/IntegrationState.h"
+#include "core/model/IntegrationState.h"
 #include "core/model/Model.h"
 #include "platform/testing/ScriptedServices.h"
-#include "tests/core/engine/IntegrationModels.h"
+#include "tests/core/model/IntegrationModels.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/engine/ChannelDistributions.h"
+#include "core/model/ChannelDistributions.h"
 #include "core/model/Model.h"
 #include "platform/testing/ScriptedServices.h"
-#include "tests/core/engine/KineticModels.h"
+#include "tests/core/model/KineticModels.h"
 
 namespace {
 

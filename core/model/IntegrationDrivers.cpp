@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/engine/IntegrationState.h"
+#include "core/model/IntegrationState.h"
 #include "core/expr/FunctionParser.h"
 #include "core/model/Model.h"
 #include "core/util/Alert.h"
