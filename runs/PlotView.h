@@ -55,7 +55,12 @@ class PlotView {
   void ResultTextEndOfLine();
 
   // Run helpers.
+  // Normalises the first n fixed initial probabilities of the settings to
+  // sum 1 (each 1/n when their sum is not positive) and copies them into p.
   void GetInitialProbs(int n, double* p);
+  // *I = the steady-state current at V with the dose parameter set to c,
+  // which gets its value back afterwards; false with *I = 0 when the model
+  // is not ready or not solved, or the dose parameter lies outside A.
   bool CurrentAtConcentration(double V, double c, double* I);
   void DrawHistogramSegment(double x1, double x2, double xmin, double xmax, double y1, double y2);
   void ResetScanRange();
@@ -63,7 +68,10 @@ class PlotView {
   // What the view paints by itself: the General view's data summary.
   void OnDraw(CDC* dc);
 
-  // The internal parameter clipboard.
+  // The internal parameter clipboard: Copy Array copies the document's 500
+  // parameters into it; Paste Array copies them back into the document's
+  // model and marks it modified, and does nothing (false) before the first
+  // Copy Array.
   void CopyArrayToClipboard();
   bool PasteArrayFromClipboard();
 
