@@ -91,10 +91,10 @@ TEST_F(ExportChannel, AFileThatCannotBeCreatedEndsTheExportWithAMessage) {
 }
 
 TEST_F(ExportChannel, ResultLinesEndInCrLf) {
-  run.frame.ResultText = "1. ";
+  frame->ResultText = "1. ";
   view.ResultLineStart = 0;
   view.ResultTextEndOfLine();
-  EXPECT_EQ(run.frame.ResultText, "1. \r\n");
+  EXPECT_EQ(frame->ResultText, "1. \r\n");
   EXPECT_EQ(view.ResultLineStart, 1);
 }
 

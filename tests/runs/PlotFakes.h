@@ -12,6 +12,7 @@
 #include "runs/PlotView.h"
 #include "runs/PlotWindow.h"
 #include "runs/ProgramState.h"
+#include "tests/protocols/ScopedRunFrame.h"
 
 // A window whose device contexts record their drawing; each GetDC hands out
 // a fresh one, kept after its release for the test to read.
@@ -47,34 +48,32 @@ class FakePlotDocument : public PlotDocument {
   void UpdateAllViews() override { ++updates; }
 };
 
-// Installs a fresh run frame and program state for the scope of a test.
-class ScopedRunState {
+// A program state installed for the scope of a test; the previous one comes back.
+class ScopedProgramState {
  public:
-  ScopedRunState() : previousFrame_(InstallRunFrame(&frame)), previousState_(InstallProgramState(&state)) {}
-  ~ScopedRunState() {
-    InstallProgramState(previousState_);
-    InstallRunFrame(previousFrame_);
-  }
-  ScopedRunState(const ScopedRunState&) = delete;
-  ScopedRunState& operator=(const ScopedRunState&) = delete;
+  ScopedProgramState() : previous_(InstallProgramState(&state_)) {}
+  ~ScopedProgramState() { InstallProgramState(previous_); }
+  ScopedProgramState(const ScopedProgramState&) = delete;
+  ScopedProgramState& operator=(const ScopedProgramState&) = delete;
 
-  RunFrame frame;
-  ProgramState state;
+  ProgramState& operator*() { return state_; }
+  ProgramState* operator->() { return &state_; }
 
  private:
-  RunFrame* previousFrame_;
-  ProgramState* previousState_;
+  ProgramState state_;
+  ProgramState* previous_;
 };
 
 // A plot view over a fake window and document with scripted services.
 struct PlotViewFixture {
   ScopedScriptedServices services;
-  ScopedRunState run;
+  ScopedRunFrame frame;
+  ScopedProgramState program;
   FakePlotWindow window;
   FakePlotDocument document;
   PlotView view{window, document};
 
-  Params& Settings() { return run.frame.Settings; }
+  Params& Settings() { return frame->Settings; }
 };
 
 // The drawing calls of a device context as short texts: "M x y" for a

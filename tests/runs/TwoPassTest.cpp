@@ -85,21 +85,21 @@ TEST_F(TwoPass, ASinglePassLeavesTheYRange) {
 }
 
 TEST_F(TwoPass, TheResultTextOfTheDrawingPassGoesToTheClipboard) {
-  RunFrame& frame = run.frame;
-  auto steadyState = [this, &frame] {
-    frame.ResultText += view.MeasurePass ? "measured " : "drawn\r\n";
+  RunFrame& runFrame = *frame;
+  auto steadyState = [this, &runFrame] {
+    runFrame.ResultText += view.MeasurePass ? "measured " : "drawn\r\n";
   };
   for (const int fixed : {0, 1}) {
     Settings().UseFixedScale = fixed;
-    frame.ResultText = "last run\r\n";
-    RunTwoPassCopyingResultText(view, frame, steadyState);
-    EXPECT_EQ(frame.ResultText, "drawn\r\n") << fixed;
+    runFrame.ResultText = "last run\r\n";
+    RunTwoPassCopyingResultText(view, runFrame, steadyState);
+    EXPECT_EQ(runFrame.ResultText, "drawn\r\n") << fixed;
   }
   EXPECT_EQ(services->clipboardWrites, (std::vector<std::string>{"drawn\r\n", "drawn\r\n"}));
 
   // A run that writes nothing (a model not ready) leaves the clipboard alone.
-  frame.ResultText = "last run\r\n";
-  RunTwoPassCopyingResultText(view, frame, [] {});
-  EXPECT_EQ(frame.ResultText, "");
+  runFrame.ResultText = "last run\r\n";
+  RunTwoPassCopyingResultText(view, runFrame, [] {});
+  EXPECT_EQ(runFrame.ResultText, "");
   EXPECT_EQ(services->clipboardWrites.size(), 2u);
 }
