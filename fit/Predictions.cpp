@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/NewDataFile.h"
+#include "fit/CurrentRelaxation.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
 
@@ -16,6 +17,14 @@ constexpr int kConcentrationParameter = 31;
 // point times shifted by offset.
 bool PredictSweep(Model& m, DataFile& file, int i, double offset, double* p) {
   double* F = file.Fit.Rows()[i];
+  CurrentRelaxation relaxation;
+  if (relaxation.Take(m)) {
+    if (file.Compressed)
+      for (int k = 0; k < file.NPoints; ++k) F[k] = relaxation.At(file.PointTime(k) + offset);
+    else
+      relaxation.AtEvenTimes(file.PointTime(0) + offset, file.SampleInterval, file.NPoints, F);
+    return true;
+  }
   bool ok = true;
   for (int k = 0; k < file.NPoints; ++k) {
     double I = 0.0;
