@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "app/diagram/RateWidths.h"
 #include "app/diagram/SliderPosition.h"
@@ -57,4 +58,11 @@ TEST(SliderPosition, PositionsAndVoltagesMapOverTheRange) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(SliderPositionOf(c.V, c.left, c.right), c.position) << c.V << " in " << c.left << ".." << c.right;
+}
+
+TEST(SliderPosition, TheVoltageOfAPositionGivesThePositionBack) {
+  for (const auto& [left, right] : {std::pair{-100.0, 100.0}, std::pair{-80.0, 60.0}, std::pair{-150.0, 40.0}})
+    for (int position = 0; position <= 100; ++position)
+      EXPECT_EQ(SliderPositionOf(SliderVoltage(position, left, right), left, right), position)
+          << position << " in " << left << ".." << right;
 }
