@@ -122,6 +122,8 @@ class StateDiagram {
  private:
   POINT StateCentre(int i) const;
   void TakeClientSize();
+  // The arrows of the drawing by rate at V, over states drawn already.
+  void DrawRateArrows(double V, CDC* pDC);
   // Creates the font of the diagram's text, 2 pixels lower than the
   // context's current one, and selects it; returns the font it replaced.
   CFont* SelectTextFont(CDC* pDC, CFont& font);

@@ -13,23 +13,25 @@ void StateDiagram::DrawRateThickness(double V, CDC* pDC) {
   TakeClientSize();
   CFont font;
   CFont* previousFont = SelectTextFont(dc, font);
-  const int n = pModel->GetNStates();
-  for (int i = 0; i < n; ++i) DrawState(i, dc);
+  for (int i = 0; i < pModel->GetNStates(); ++i) DrawState(i, dc);
+  DrawRateArrows(V, dc);
+  if (previousFont != nullptr) dc->SelectObject(previousFont);
+  if (pDC == nullptr) window_.ReleaseDC(dc);
+}
 
+void StateDiagram::DrawRateArrows(double V, CDC* pDC) {
+  const int n = pModel->GetNStates();
   if (rateValues_.Size() != n) rateValues_.Resize(n);
   double** rates = rateValues_;
-  pModel->GetRateValues(V, rates);
+  if (!pModel->GetRateValues(V, rates)) return;
   const RateRange range = FindRateRange(rates, n);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       if (i == j) continue;
       const int width = RateWidth(std::fabs(rates[i][j]), range);
-      if (width > 0) DrawTransition(i, j, 1, dc, width);
+      if (width > 0) DrawTransition(i, j, 1, pDC, width);
     }
   }
-
-  if (previousFont != nullptr) dc->SelectObject(previousFont);
-  if (pDC == nullptr) window_.ReleaseDC(dc);
 }
 
 void StateDiagram::ShowDifferentThickness() { DrawRateThickness(0.0, nullptr); }
@@ -41,7 +43,8 @@ void StateDiagram::RedrawWithThickness() {
   ShowTransitions = 0;
   OnDraw(dc);
   ShowTransitions = 1;
-  DrawRateThickness(*pVHold, dc);
+  // The states stand already; only the arrows by rate go over them.
+  if (pModel->IsReady()) DrawRateArrows(*pVHold, dc);
   window_.RepaintVoltageControls();
   window_.ReleaseDC(dc);
 }
