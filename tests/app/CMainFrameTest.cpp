@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
 #include <functional>
 
 #include "app/Commands.h"
@@ -80,8 +81,9 @@ TEST_F(MainFrame, TheTransporterBindingFollowsTheActiveWindowAndGoesWithItsDocum
   Frame().MdiArea().setActiveSubWindow(Documents().Windows(*first).front());
   EXPECT_EQ(Frame().TransportModel, &first->DocModel());
 
+  const Model* firstModel = &first->DocModel();
   Documents().CloseDocument(*first);
-  EXPECT_NE(Frame().TransportModel, &first->DocModel());
+  EXPECT_NE(Frame().TransportModel, firstModel);
   Documents().CloseDocument(*second);
   EXPECT_EQ(Frame().TransportModel, nullptr);
 }

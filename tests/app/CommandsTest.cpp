@@ -76,8 +76,10 @@ TEST_F(CommandMap, ToolBarHoldsItsNineteenButtonsInOrder) {
                                              " Save Params As"}));
   EXPECT_EQ(Frame().Bars().Actions(Cmd::SaveParams).back()->statusTip().toStdString(), "Save Params ");
   EXPECT_EQ(bar->iconSize(), QSize(16, 15));
-  for (QAction* action : bar->actions())
-    if (!action->isSeparator()) EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator()) continue;
+    EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+  }
 }
 
 std::vector<std::string> MenuTitles(CMainFrame& frame) {
@@ -151,12 +153,11 @@ TEST_F(CommandMap, ASecondWindowActsOnTheViewsOfTheDocumentsFirstWindow) {
 
 TEST_F(CommandMap, NextPaneMovesTheFocusBetweenPlotAndDiagram) {
   ASSERT_TRUE(Start());
-  Frame().activateWindow();
   Splitt* window = Frame().ActiveSplitt();
   window->OwnPlotView()->setFocus();
   ASSERT_TRUE(Frame().Dispatch(Cmd::NextPane));
-  EXPECT_TRUE(window->DiagramPane()->hasFocus());
+  EXPECT_EQ(Frame().focusWidget(), window->DiagramPane());
   ASSERT_TRUE(Frame().Dispatch(Cmd::PreviousPane));
-  EXPECT_TRUE(window->OwnPlotView()->hasFocus());
+  EXPECT_EQ(Frame().focusWidget(), window->OwnPlotView());
 }
 }  // namespace
