@@ -151,6 +151,34 @@ TEST_F(CommandMap, ASecondWindowActsOnTheViewsOfTheDocumentsFirstWindow) {
   EXPECT_EQ(kept.pixelColor(kept.width() / 2, kept.height() / 2), QColor(Qt::black));
 }
 
+TEST_F(CommandMap, TheViewMenuListsTwentyThreeTracesAtMostAndChecksTheShownOne) {
+  ASSERT_TRUE(Start());
+  app->NTraces = 25;
+  ASSERT_TRUE(Frame().Dispatch(Cmd::General + 10));
+  EXPECT_EQ(Frame().GetPlotView()->Plot().CurrentTrace, 10);
+  EXPECT_FALSE(Frame().IsCommandEnabled(Cmd::LastTrace + 1));
+
+  QMenu* view = Frame().Bars().Menus()[2];
+  std::vector<std::string> items;
+  std::vector<int> checked;
+  for (QAction* action : view->actions()) {
+    if (action->isSeparator()) continue;
+    items.push_back(action->text().toStdString());
+    if (action->isChecked()) checked.push_back(action->data().toInt());
+  }
+  ASSERT_EQ(items.size(), 26u);
+  EXPECT_EQ(items.front(), "&Toolbar");
+  EXPECT_EQ(items[1], "General");
+  EXPECT_EQ(items[2], "Trace 1");
+  EXPECT_EQ(items[24], "Trace 23");
+  EXPECT_EQ(items.back(), "&Status Bar");
+  EXPECT_EQ(checked, (std::vector<int>{Cmd::ViewToolBar, Cmd::General + 10, Cmd::ViewStatusBar}));
+
+  ASSERT_TRUE(Frame().Dispatch(Cmd::General));
+  EXPECT_EQ(Frame().GetPlotView()->Plot().CurrentTrace, 0);
+  EXPECT_TRUE(Frame().Bars().Actions(Cmd::General).front()->isChecked());
+}
+
 TEST_F(CommandMap, NextPaneMovesTheFocusBetweenPlotAndDiagram) {
   ASSERT_TRUE(Start());
   Splitt* window = Frame().ActiveSplitt();
