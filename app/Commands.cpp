@@ -10,6 +10,7 @@
 #include "app/CTrellisoriaView.h"
 #include "app/DocumentManager.h"
 #include "app/Splitt.h"
+#include "app/diagram/EditStates.h"
 #include "runs/PlotView.h"
 
 namespace {
@@ -90,6 +91,13 @@ void OnSplitt(CMainFrame& frame, int) {
 template <void (CTrellisoriaView::*member)()>
 void OnActiveView(CMainFrame& frame, int) {
   if (Splitt* splitt = frame.ActiveSplitt()) (splitt->OwnPlotView()->*member)();
+}
+
+// A handler of the diagram pane of the active document's first window.
+template <void (StateDiagram::*member)()>
+void OnDiagram(CMainFrame& frame, int) {
+  if (Splitt* splitt = frame.ActiveSplitt())
+    if (EditStates* pane = splitt->GetStatesView()) (pane->Diagram().*member)();
 }
 
 // A handler of the frame.
@@ -184,8 +192,8 @@ std::vector<Command> BuildTable() {
       Row(Cmd::EditAltArray, edit, "Edit Alt A&rray\tCtrl+R").Keys("Ctrl+R"),
       Row(Cmd::EditShowRates, edit, "Edit Show Rates").Tool(16, "Edit Show Rates"),
       Row(32871, edit, "Initial Probs"),
-      Row(32829, edit, "Scale Current"),
-      Row(32831, edit, "Scale VCurrent"),
+      Row(32829, edit, "Scale Current").By(OnDiagram<&StateDiagram::EditScaleCurrent>, HasDocumentWindow),
+      Row(32831, edit, "Scale VCurrent").By(OnDiagram<&StateDiagram::EditScaleVCurrent>, HasDocumentWindow),
       Row(32834, edit, "Copy used Alt params to params"),
       Row(32857, edit, "copy array in alt array"),
       Row(Cmd::EditMaxIter, edit, "Edit MaxIter").By(OnFrame<&CMainFrame::OnEditMaxIter>),
@@ -194,7 +202,7 @@ std::vector<Command> BuildTable() {
       Row(32935, edit, "Edit trace"),
       Row(Cmd::EditStimulation, edit, "pgf file\tF9").Keys("F9"),
       Row(Cmd::CompressionFactor, rarely, "Compression Factor").By(OnFrame<&CMainFrame::OnCompressionFactor>),
-      Row(32830, rarely, "Scale VRates"),
+      Row(32830, rarely, "Scale VRates").By(OnDiagram<&StateDiagram::EditScaleVRates>, HasDocumentWindow),
       Row(32870, rarely, "Fit tau params"),
       Row(Cmd::ScaleCond1, rarely, "Scale Cond 1").By(OnFrame<&CMainFrame::OnScaleCond1>),
       Row(32861, rarely, "Dose response params"),
@@ -245,7 +253,7 @@ std::vector<Command> BuildTable() {
       Row(Cmd::DwellTimeHistogram, go, "Dwell Time Histogram").Tool(11, "Dwelltime histogram"),
       Row(32862, go, "Dose response"),
       Row(32872, go, "Cal InitProb from VHOLD"),
-      Row(32902, go, "Show Different Thickness"),
+      Row(32902, go, "Show Different Thickness").By(OnDiagram<&StateDiagram::ShowDifferentThickness>, HasDocumentWindow),
       Row(Cmd::ExecutePgf, go, "Execute Currently selected pgf\tCtrl+F9").Keys("Ctrl+F9"),
       Row(32947, go, "Spectrum"),
       Row(32953, go, "Check for defective transition matrix"),
