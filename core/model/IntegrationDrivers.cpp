@@ -49,15 +49,14 @@ const std::string& NoLeak() {
 // The leak function text compiled, or the function 0 when it does not compile.
 void CompileLeakFunction(IntegrationState& s, const std::string& text) {
   s.LeakText = text;
-  s.SetLeakTree(nullptr);
-  s.SetLeakTree(FunctionParser().Compile(s.LeakText));
+  s.LeakTree = FunctionParser().Compile(s.LeakText);
   if (s.LeakTree) return;
   if (!s.LeakWarningShown) {
     Alert("Error parsing leak function - will use: 0");
     s.LeakWarningShown = true;
   }
   s.LeakText = NoLeak();
-  s.SetLeakTree(FunctionParser().Compile(s.LeakText));
+  s.LeakTree = FunctionParser().Compile(s.LeakText);
   if (!s.LeakTree) Alert("ERROROOR PARSING 0");
 }
 
