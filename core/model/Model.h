@@ -28,6 +28,48 @@ bool IsAutoFunctionString(const std::string& text);
 bool TestRemoveVariableInString(const std::string& text, int k);
 
 // The kinetic model of one channel or transporter. Large: keep it on the heap.
+//
+// Where the members live, one group per source file of core/model:
+//   Model.cpp                  construction, Clear, CopyFrom, UpdateAfterChange,
+//                              the reference check, readiness, accessors
+//   ModelStateEditing.cpp      states and transitions
+//   ModelVariableEditing.cpp   variables and the renumbering of w[k]
+//   ModelFunctionEditing.cpp   functions and the transporter/gating current function
+//   ModelFile.cpp              the model file;  ModelText.cpp  the model text
+//   Kinetics.cpp               SetVoltage and the evaluation at a voltage
+//   EffectiveStates.cpp        fast-equilibrium groups
+//   Currents.cpp               charges, channel and transporter currents
+//   KineticQueries.cpp         steady state, time course, autocovariance, relaxation
+//   DwellTimes.cpp             conductance subsets and dwell times
+//   Solution.cpp               saving and restoring a solution
+//   Loops.cpp                  the loop tree and cycle fluxes
+//   Aggregation.cpp, NChannels.cpp   the two transformations of the model
+//   Spectrum.cpp, Admittance.cpp     noise spectra and admittance
+//   IntegrationDrivers.cpp, IntegrationDerivatives.cpp   numerical integration
+//   SimulateChannels.cpp       stochastic simulation
+//
+// Derived state, and who sets and clears it:
+//   VariablesValid, Connected  set by UpdateAfterChange (every edit, CopyFrom
+//                              and a file read end with it); IsReady reads them.
+//   Solved                     set by SetVoltage when every fast group reached
+//                              its equilibrium, and by RestoreSolution; cleared by
+//                              UpdateAfterChange and by a SetVoltage that fails.
+//   JumpPrepared               set by PrepareJump(AllStates), restored as saved
+//                              by RestoreSolution; cleared by SetVoltage, UpdateAfterChange and every
+//                              operation that reuses the relaxation storage
+//                              (autocovariance, transition matrix, dwell times).
+//   AutocovariancePrepared     set by PrepareAutocovariance(AllStates); cleared by
+//                              SetVoltage, UpdateAfterChange, PrepareJump and
+//                              RestoreSolution.
+//   SubsetsDetermined          set by DetermineConductanceSubsets; cleared by
+//                              SetVoltage, UpdateAfterChange, PrepareJump and
+//                              RestoreSolution.
+//   ChannelSpectrum.Prepared, TransporterSpectrum.Prepared
+//                              set by PrepareChannelSpectrum and
+//                              PrepareTransporterSpectrum; cleared by SetVoltage
+//                              and UpdateAfterChange.
+//   ComplexEigenvalues         cleared by SetVoltage; set by a relaxation that
+//                              met a complex eigenvalue.
 class Model : public Markov {
  public:
   Model();
