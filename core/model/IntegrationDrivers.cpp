@@ -4,11 +4,11 @@
 #include "core/expr/FunctionParser.h"
 #include "core/model/Model.h"
 #include "core/util/Alert.h"
+#include "core/util/PhysicalConstants.h"
 
 namespace {
 
 constexpr double kTolerance = 1e-8;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr const char* kPlain = "numerically integrate";
 constexpr const char* kExtended = "numericall integrate";
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include <linalg.h>
 
 #include "core/util/Alert.h"
+#include "core/util/NumericArrays.h"
 
 namespace {
 
@@ -110,24 +110,21 @@ void GetExCoeffs(int nexps, int ndata, const double* y, const double* rates, dou
   }
   auto cutExp = [](double x) { return std::fabs(x) <= 70.0 ? std::exp(x) : 0.0; };
   double b[maxExps];
-  std::vector<double> m(static_cast<std::size_t>(nexps) * nexps);
-  std::vector<double> mInv(m.size());
-  std::vector<double*> mRows(nexps), mInvRows(nexps);
+  NumMatrix<double> m(0, nexps - 1, 0, nexps - 1);
+  NumMatrix<double> mInv(0, nexps - 1, 0, nexps - 1);
   for (int k = 0; k < nexps; ++k) {
-    mRows[k] = m.data() + static_cast<std::size_t>(k) * nexps;
-    mInvRows[k] = mInv.data() + static_cast<std::size_t>(k) * nexps;
     b[k] = 0.0;
     for (int i = 0; i < ndata; ++i) b[k] += cutExp(-i * rates[k]) * y[i];
     for (int l = 0; l < nexps; ++l) {
       double sum = 0.0;
       for (int i = 0; i < ndata; ++i) sum += cutExp(-i * rates[k] - i * rates[l]);
-      mRows[k][l] = sum;
+      m[k][l] = sum;
     }
   }
-  InvertMatrix(mRows.data(), mInvRows.data(), nexps, nullptr);
+  InvertMatrix(m.Rows(), mInv.Rows(), nexps, nullptr);
   for (int k = 0; k < nexps; ++k) {
     double sum = 0.0;
-    for (int l = 0; l < nexps; ++l) sum += mInvRows[k][l] * b[l];
+    for (int l = 0; l < nexps; ++l) sum += mInv[k][l] * b[l];
     coeffs[k] = sum;
   }
   if (wantSSQ) {
