@@ -1,5 +1,6 @@
 #include "core/util/LinearAlgebra.h"
 
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,7 @@ alglib::complex ToAlglib(const complex& z) { return alglib::complex(z.real(), z.
 }  // namespace
 
 int InvertMatrix(double** A, double** Ainv, int n, double* det) {
+  assert(n >= 0 && (n == 0 || (A && Ainv && A != Ainv)));
   thread_local alglib::real_2d_array work;
   alglib::real_2d_array& a = WorkCopy(work, n);
   if (det) *det = 0.0;
@@ -47,6 +49,7 @@ int InvertMatrix(double** A, double** Ainv, int n, double* det) {
 }
 
 int InvertComplexMatrix(complex** A, complex** Ainv, int n, complex* det) {
+  assert(n >= 0 && (n == 0 || (A && Ainv && A != Ainv)));
   thread_local alglib::complex_2d_array work;
   alglib::complex_2d_array& a = WorkCopy(work, n);
   if (det) *det = complex(0.0, 0.0);
@@ -108,6 +111,7 @@ void GetExCoeffs(int nexps, int ndata, const double* y, const double* rates, dou
     Alert("nexps<1 in GetExCoeffs");
     return;
   }
+  assert(y && rates && coeffs && (!wantSSQ || ssq));
   auto cutExp = [](double x) { return std::fabs(x) <= 70.0 ? std::exp(x) : 0.0; };
   double b[maxExps];
   NumMatrix<double> m(0, nexps - 1, 0, nexps - 1);
