@@ -64,8 +64,9 @@ void Model::MakeNChannels(int N) {
     return;
   }
   const int n = NS;
-  // Binomial saturates, so a count beyond any range is refused like any other.
-  const std::int64_t total = Binomial(n + N - 1, N);
+  // Counted in 64 bits, where n + N - 1 cannot overflow; Binomial saturates,
+  // so a count beyond any range is refused like any other.
+  const std::int64_t total = Binomial(static_cast<std::int64_t>(n) + N - 1, N);
   ShowDouble(static_cast<double>(total), "New states");
   if (total > MAXSTATESMODEL) {
     Alert("T>MAXSTATESMODEL");

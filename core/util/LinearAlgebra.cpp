@@ -73,13 +73,14 @@ int InvertComplexMatrix(complex** A, complex** Ainv, int n, complex* det) {
   return static_cast<int>(info);
 }
 
-std::int64_t Binomial(int n, int k) {
+std::int64_t Binomial(std::int64_t n, std::int64_t k) {
   if (n < 1 || k <= 0 || k >= n) return 1;
-  // C(n, k) = C(n, n-k); the running product r = C(n-k+i, i) is exact at every step.
-  const int m = k < n - k ? k : n - k;
+  // C(n, k) = C(n, n-k); the running product r = C(n-k+i, i) is exact at every
+  // step, and it passes the limit within 63 steps once m is that large.
+  const std::int64_t m = k < n - k ? k : n - k;
   constexpr __int128 limit = std::numeric_limits<std::int64_t>::max();
   __int128 r = 1;
-  for (int i = 1; i <= m; ++i) {
+  for (std::int64_t i = 1; i <= m; ++i) {
     r = r * (n - m + i) / i;
     if (r > limit) return std::numeric_limits<std::int64_t>::max();
   }
