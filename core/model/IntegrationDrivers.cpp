@@ -12,7 +12,7 @@ constexpr double kTolerance = 1e-8;
 constexpr const char* kPlain = "numerically integrate";
 constexpr const char* kExtended = "numericall integrate";
 
-std::string In(const char* what, const char* where) { return std::string(what) + " in " + where; }
+std::string In(const std::string& what, const char* where) { return what + " in " + where; }
 
 StimulusFunction SelectStimulus(int stimKind, StimulusFunction f) {
   switch (stimKind) {
@@ -177,12 +177,18 @@ bool Model::InitNumericalIntegrationReservoirs(double duration, int nTransporter
                                                StimulusFunction f, double v, int tag) {
   if (!CheckIntegrationStart(duration, sampleTime, kExtended)) return false;
   int used = 0;
-  for (const Reservoir& r : Reservoirs) {
+  for (int k = 0; k < NRESERVOIRS; ++k) {
+    const Reservoir& r = Reservoirs[k];
     if (!r.Use) continue;
     ++used;
     if (r.InsideIndex < 0 || r.InsideIndex >= MAXPARAMETERS || r.OutsideIndex < 0 ||
         r.OutsideIndex >= MAXPARAMETERS) {
       Alert(In("Reservoir parameter index outside 0..499", kExtended));
+      return false;
+    }
+    // The derivative evaluates the compiled flux; without one it would move nothing.
+    if (!r.FluxTree) {
+      Alert(In("Flux function of reservoir " + std::to_string(k) + " not compiled", kExtended));
       return false;
     }
   }

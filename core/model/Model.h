@@ -84,14 +84,21 @@ class Model : public Markov {
   void CopyFrom(const Model& source);
   // Recomputes validity, connectivity, effective states and charges after an edit.
   void UpdateAfterChange();
+  // True when every reference of the model's texts checks out (the fluxes of
+  // the reservoirs in use among them); the first failure may show a message.
   bool CheckVariables();
-  bool MarkValidVariables(int flags[MAXVARIABLES]);
+  // Flags the variables that may be used, each checked against those before
+  // it; false at the first that fails, its index in *failing when given.
+  bool MarkValidVariables(int flags[MAXVARIABLES], int* failing = nullptr) const;
   void ShowError(const std::string& text);
 
   int GetNStates() const { return NS; }
   int GetNVariables() const { return NV; }
   int GetNFunctions() const { return NFUNC; }
   bool IsReady() const;
+  // Why the model is not ready, as a clause to follow "Model not ready: ",
+  // naming the first text whose references fail; empty when it is ready.
+  std::string NotReadyReason() const;
   bool SetStatePosition(int i, double x, double y);
   bool SetParameter(double value, int i);
   bool SetAltParameter(double value, int i);
