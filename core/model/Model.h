@@ -154,7 +154,8 @@ class Model : public Markov {
   // Model file
   // Writes the model in the current file version; false when a write failed.
   bool WriteOnFile(CFile* file) const;
-  // Reads any file version; false with a message when the file is bad.
+  // Reads any file version; false with a message when the file is bad, and
+  // the model is left as it was.
   bool ReadFromFile(CFile* file);
 
   // Model text
@@ -247,6 +248,13 @@ class Model : public Markov {
   void SumOverGroups(const double* p, double* q) const;
   double EffectiveChannelCurrent(const double* q) const;
   double ScaledCurrent(double I) const;
+
+  // Reads the whole file into this new model; emptyFileStates stands for the
+  // first word of an empty file. False after the message of a failure.
+  bool ReadStoredFields(CFile* file, int emptyFileStates, int* version);
+  // Takes from source, read by ReadStoredFields, the fields that a file of
+  // this version holds; the others keep their values.
+  void TakeStoredFields(Model& source, int version);
 
   double paramsInForce_[MAXPARAMETERS] = {};
   Markov groupSolver_;
