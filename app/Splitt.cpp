@@ -60,6 +60,14 @@ void Splitt::OnActivated() {
 
 void Splitt::OnClear() { GetPlotView()->Plot().ClearWindow(); }
 
+void Splitt::OnShowData() { GetPlotView()->Plot().ShowData(); }
+
+void Splitt::OnCalcFit() { GetPlotView()->Plot().CalcFit(); }
+
+void Splitt::OnFit() { GetPlotView()->Plot().Fit(); }
+
+void Splitt::OnShowAllData() { GetPlotView()->Plot().ShowAllData(); }
+
 void Splitt::OnCopyArray() {
   GetPlotView()->Plot().CopyArrayToClipboard();
 }

@@ -39,6 +39,11 @@ class Splitt : public QMdiSubWindow {
   void OnActivated();
 
   void OnClear();
+  // The Show menu's measured-data commands on the plot view.
+  void OnShowData();
+  void OnCalcFit();
+  void OnFit();
+  void OnShowAllData();
   void OnCopyArray();
   void OnPasteArray();
   void OnGeneral();
