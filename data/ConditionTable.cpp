@@ -4,13 +4,9 @@
 #include <cmath>
 
 #include "core/util/TextHelpers.h"
-#include "platform/Services.h"
+#include "data/Sorry.h"
 
 namespace {
-void Sorry(const std::string& text) {
-  GetServices().MessageBox({text, "Sorry", MessageButtons::Ok, MessageIcon::None, true});
-}
-
 // The index of value in the list of count values, appended when none lies
 // within the tolerance; -1 when the list is full.
 int FindOrAppend(double value, double* list, int& count, int capacity) {

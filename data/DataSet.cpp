@@ -81,4 +81,8 @@ DataFile& DataSet::File(int k) {
   return Files[static_cast<std::size_t>(k)];
 }
 
-const DataFile& DataSet::File(int k) const { return const_cast<DataSet*>(this)->File(k); }
+const DataFile& DataSet::File(int k) const {
+  assert(k >= 0 && k < NFiles);
+  if (NewData) return NewFiles[static_cast<std::size_t>(k)];
+  return Files[static_cast<std::size_t>(k)];
+}

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "platform/Services.h"
+#include "data/Sorry.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
 
@@ -9,7 +9,7 @@ namespace {
 // the model holds.
 bool Check(bool succeeded, const char* text, bool& allSolved) {
   if (!succeeded) {
-    GetServices().MessageBox({text, "Sorry", MessageButtons::Ok, MessageIcon::None, true});
+    Sorry(text);
     allSolved = false;
   }
   return succeeded;

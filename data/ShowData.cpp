@@ -1,6 +1,6 @@
 #include "core/util/InputPrompt.h"
 #include "core/util/Keyboard.h"
-#include "platform/Services.h"
+#include "data/Sorry.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
 
@@ -12,7 +12,7 @@ constexpr int kStopKey = 115;
 bool AskIndex(int& index, const std::string& prompt, int count, const std::string& tooLarge) {
   if (InputPrompt().AskInt(index, prompt) != 1 || index < 0) return false;
   if (index < count) return true;
-  GetServices().MessageBox({tooLarge, "Sorry", MessageButtons::Ok, MessageIcon::None, true});
+  Sorry(tooLarge);
   return false;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "data/Sorry.h"
 #include "platform/Services.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
@@ -8,7 +9,7 @@
 void PlotView::CalcFit() {
   PlotRun run(*this);
   if (!pModel->IsReady()) {
-    GetServices().MessageBox({"Model not ready", "Sorry", MessageButtons::Ok, MessageIcon::None, true});
+    Sorry("Model not ready");
     return;
   }
   ProgramState& state = GetProgramState();

@@ -11,6 +11,7 @@
 #include "core/util/NumberText.h"
 #include "core/util/TextHelpers.h"
 #include "core/util/ValueBoxes.h"
+#include "data/Sorry.h"
 #include "fit/FitVector.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
@@ -23,10 +24,6 @@ constexpr int kEscape = 27;
 // start, so that it never becomes the best.
 constexpr double kRejected = 1e300;
 constexpr double kNoBestYet = 1e299;
-
-void Sorry(const std::string& text) {
-  GetServices().MessageBox({text, "Sorry", MessageButtons::Ok, MessageIcon::None, true});
-}
 }  // namespace
 
 void PlotView::Fit() {
