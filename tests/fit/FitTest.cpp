@@ -132,6 +132,19 @@ TEST_F(FitRun, MaxIterZeroNeverMovesTheParameters) {
   EXPECT_TRUE(document.modified);
 }
 
+TEST_F(FitRun, APointOfOppositeSignIsNeverAccepted) {
+  LoadOld();
+  DocModel().dofit[1] = 0;
+  // With one parameter and the step -2 the simplex's second point is -130.
+  FitFor(2, "-2");
+  const std::vector<std::string> lines = ProgressLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, 5), "0 SD ");
+  EXPECT_EQ(DocModel().A[0], 130.0);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"1"});
+  EXPECT_FALSE(document.modified);
+}
+
 TEST_F(FitRun, RefusalsBeforeTheSimplexStarts) {
   LoadOld();
   DocModel().UseScaleCurrent = 1;
