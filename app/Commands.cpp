@@ -215,7 +215,7 @@ std::vector<Command> BuildTable() {
       Row(32933, edit, "Filter current trace"),
       Row(32934, edit, "Add white noise"),
       Row(32935, edit, "Edit trace"),
-      Row(Cmd::EditStimulation, edit, "pgf file\tF9").Keys("F9"),
+      Row(Cmd::EditStimulation, edit, "pgf file\tF9").Keys("F9").By(OnFrame<&CMainFrame::EditStimulation>),
       Row(Cmd::CompressionFactor, rarely, "Compression Factor").By(OnFrame<&CMainFrame::OnCompressionFactor>),
       Row(32830, rarely, "Scale VRates").By(OnDiagram<&StateDiagram::EditScaleVRates>, HasDocumentWindow),
       Row(32870, rarely, "Fit tau params"),
