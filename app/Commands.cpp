@@ -15,6 +15,25 @@
 
 namespace {
 
+// The top-level menus.
+constexpr const char* file = "&File";
+constexpr const char* edit = "&Edit";
+constexpr const char* view = "&View";
+constexpr const char* window = "&Window";
+constexpr const char* help = "&Help";
+constexpr const char* test = "Test";
+constexpr const char* go = "Go";
+constexpr const char* vary = "Vary Param";
+constexpr const char* show = "Sh&ow";
+constexpr const char* variables = "V&ariables";
+constexpr const char* functions = "F&unctions";
+constexpr const char* tix = "Wr&iteTix / Vantrel";
+constexpr const char* transporter = "Transporter";
+constexpr const char* loops = "Loops";
+constexpr const char* model = "Model";
+constexpr const char* showFunctions = "ShowFunctions";
+constexpr const char* hm = "HM";
+
 // Builds one row of the table.
 class Row {
  public:
@@ -123,11 +142,7 @@ void OnTrace(CMainFrame& frame, int id) {
 }
 
 std::vector<Command> BuildTable() {
-  const std::string file = "&File", edit = "&Edit", rarely = "&Edit/Rarely used", view = "&View",
-                    window = "&Window", help = "&Help", test = "Test", go = "Go", reservoirs = "Go/Limited Reservoirs",
-                    vary = "Vary Param", show = "Sh&ow", variables = "V&ariables", functions = "F&unctions",
-                    tix = "Wr&iteTix / Vantrel", transporter = "Transporter", loops = "Loops", model = "Model",
-                    showFunctions = "ShowFunctions", hm = "HM";
+  const std::string rarely = std::string(edit) + "/Rarely used", reservoirs = std::string(go) + "/Limited Reservoirs";
   std::vector<Command> table = {
       // File
       Row(Cmd::FileNew, file, "&New")
@@ -357,15 +372,14 @@ const Command* FindCommand(int id) {
 }
 
 const std::vector<std::string>& DocumentMenuTitles() {
-  static const std::vector<std::string> titles = {
-      "&File",  "&Edit",       "&View",     "&Window",     "&Help",         "Test",        "Go",    "Vary Param",
-      "Sh&ow",  "V&ariables",  "F&unctions", "Wr&iteTix / Vantrel", "Transporter", "Loops", "Model", "ShowFunctions",
-      "HM"};
+  static const std::vector<std::string> titles = {file,      edit,        view, window,      help,          test,
+                                                  go,        vary,        show, variables,   functions,     tix,
+                                                  transporter, loops,     model, showFunctions, hm};
   return titles;
 }
 
 const std::vector<std::string>& NoDocumentMenuTitles() {
-  static const std::vector<std::string> titles = {"&File", "&View", "&Help"};
+  static const std::vector<std::string> titles = {file, view, help};
   return titles;
 }
 

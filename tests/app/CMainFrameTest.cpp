@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <functional>
+#include <new>
 
 #include "app/Commands.h"
 #include "core/model/Model.h"
@@ -86,6 +87,17 @@ TEST_F(MainFrame, TheTransporterBindingFollowsTheActiveWindowAndGoesWithItsDocum
   EXPECT_NE(Frame().TransportModel, firstModel);
   Documents().CloseDocument(*second);
   EXPECT_EQ(Frame().TransportModel, nullptr);
+}
+
+TEST_F(MainFrame, ACommandOutOfMemoryEndsWithAMessageAndTheProgramGoesOn) {
+  ASSERT_TRUE(Start());
+  Command command;
+  command.handler = [](CMainFrame&, int) { throw std::bad_alloc(); };
+  Frame().RunHandler(command, 1);
+  ASSERT_EQ(host->boxes.size(), 1u);
+  EXPECT_EQ(host->boxes[0].caption, "Error in nrutils");
+  EXPECT_EQ(host->boxes[0].text, "Not enough memory: the command has been stopped.");
+  EXPECT_TRUE(Frame().Dispatch(Cmd::FileNew));
 }
 
 TEST_F(MainFrame, ToolBarAndStatusBarToggle) {

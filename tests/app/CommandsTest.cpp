@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -50,6 +52,19 @@ TEST_F(CommandMap, EveryAcceleratorReachesItsCommandAndOnlyTheFrameworkEditKeysA
     }
   }
   EXPECT_EQ(FindCommand(Cmd::NoEffect)->menu, "");
+}
+
+TEST_F(CommandMap, APressedAcceleratorGivesItsCommand) {
+  ASSERT_TRUE(Start());
+  QApplication::setActiveWindow(&Frame());
+  CTrellisoriaView* view = Frame().GetPlotView();
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(host->fileDialogs.size(), 1u);
+  EXPECT_EQ(host->fileDialogs[0].filter, "Models (*.mod)|*.mod|All Files (*.*)|*.*||");
+  QTest::keyClick(view, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(OpenDocuments().size(), 1u);
+  EXPECT_TRUE(host->boxes.empty());
 }
 
 TEST_F(CommandMap, PendingCommandsAreShownDisabledAndDoNothing) {
@@ -149,6 +164,34 @@ TEST_F(CommandMap, ASecondWindowActsOnTheViewsOfTheDocumentsFirstWindow) {
   EXPECT_EQ(cleared.pixelColor(cleared.width() / 2, cleared.height() / 2), QColor(Qt::white));
   const QImage& kept = second->Image();
   EXPECT_EQ(kept.pixelColor(kept.width() / 2, kept.height() / 2), QColor(Qt::black));
+}
+
+TEST_F(CommandMap, TheViewMenuListsTwentyThreeTracesAtMostAndChecksTheShownOne) {
+  ASSERT_TRUE(Start());
+  app->NTraces = 25;
+  ASSERT_TRUE(Frame().Dispatch(Cmd::General + 10));
+  EXPECT_EQ(Frame().GetPlotView()->Plot().CurrentTrace, 10);
+  EXPECT_FALSE(Frame().IsCommandEnabled(Cmd::LastTrace + 1));
+
+  QMenu* view = Frame().Bars().Menus()[2];
+  std::vector<std::string> items;
+  std::vector<int> checked;
+  for (QAction* action : view->actions()) {
+    if (action->isSeparator()) continue;
+    items.push_back(action->text().toStdString());
+    if (action->isChecked()) checked.push_back(action->data().toInt());
+  }
+  ASSERT_EQ(items.size(), 26u);
+  EXPECT_EQ(items.front(), "&Toolbar");
+  EXPECT_EQ(items[1], "General");
+  EXPECT_EQ(items[2], "Trace 1");
+  EXPECT_EQ(items[24], "Trace 23");
+  EXPECT_EQ(items.back(), "&Status Bar");
+  EXPECT_EQ(checked, (std::vector<int>{Cmd::ViewToolBar, Cmd::General + 10, Cmd::ViewStatusBar}));
+
+  ASSERT_TRUE(Frame().Dispatch(Cmd::General));
+  EXPECT_EQ(Frame().GetPlotView()->Plot().CurrentTrace, 0);
+  EXPECT_TRUE(Frame().Bars().Actions(Cmd::General).front()->isChecked());
 }
 
 TEST_F(CommandMap, NextPaneMovesTheFocusBetweenPlotAndDiagram) {
