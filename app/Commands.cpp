@@ -10,6 +10,7 @@
 #include "app/CTrellisoriaView.h"
 #include "app/DocumentManager.h"
 #include "app/Splitt.h"
+#include "app/diagram/EditStates.h"
 #include "app/dialogs/DialogCommands.h"
 #include "runs/PlotView.h"
 
@@ -112,6 +113,13 @@ void OnActiveView(CMainFrame& frame, int) {
   if (Splitt* splitt = frame.ActiveSplitt()) (splitt->OwnPlotView()->*member)();
 }
 
+// A handler of the diagram pane of the active document's first window.
+template <void (StateDiagram::*member)()>
+void OnDiagram(CMainFrame& frame, int) {
+  if (Splitt* splitt = frame.ActiveSplitt())
+    if (EditStates* pane = splitt->GetStatesView()) (pane->Diagram().*member)();
+}
+
 // A handler of the frame.
 template <void (CMainFrame::*member)()>
 void OnFrame(CMainFrame& frame, int) {
@@ -208,8 +216,8 @@ std::vector<Command> BuildTable() {
           .Tool(16, "Edit Show Rates")
           .By(OnEditShowRatesCommand, HasDocumentWindow),
       Row(32871, edit, "Initial Probs").By(OnInitialProbsCommand, HasDocumentWindow),
-      Row(32829, edit, "Scale Current"),
-      Row(32831, edit, "Scale VCurrent"),
+      Row(32829, edit, "Scale Current").By(OnDiagram<&StateDiagram::EditScaleCurrent>, HasDocumentWindow),
+      Row(32831, edit, "Scale VCurrent").By(OnDiagram<&StateDiagram::EditScaleVCurrent>, HasDocumentWindow),
       Row(32834, edit, "Copy used Alt params to params").By(OnCopyUsedAltParamsCommand, HasDocumentWindow),
       Row(32857, edit, "copy array in alt array").By(OnCopyArrayToAltArrayCommand, HasDocumentWindow),
       Row(Cmd::EditMaxIter, edit, "Edit MaxIter").By(OnFrame<&CMainFrame::OnEditMaxIter>),
@@ -218,7 +226,7 @@ std::vector<Command> BuildTable() {
       Row(32935, edit, "Edit trace"),
       Row(Cmd::EditStimulation, edit, "pgf file\tF9").Keys("F9"),
       Row(Cmd::CompressionFactor, rarely, "Compression Factor").By(OnFrame<&CMainFrame::OnCompressionFactor>),
-      Row(32830, rarely, "Scale VRates"),
+      Row(32830, rarely, "Scale VRates").By(OnDiagram<&StateDiagram::EditScaleVRates>, HasDocumentWindow),
       Row(32870, rarely, "Fit tau params"),
       Row(Cmd::ScaleCond1, rarely, "Scale Cond 1").By(OnFrame<&CMainFrame::OnScaleCond1>),
       Row(32861, rarely, "Dose response params").By(OnDoseResponseParamsCommand, HasDocumentWindow),
@@ -269,7 +277,7 @@ std::vector<Command> BuildTable() {
       Row(Cmd::DwellTimeHistogram, go, "Dwell Time Histogram").Tool(11, "Dwelltime histogram"),
       Row(32862, go, "Dose response"),
       Row(32872, go, "Cal InitProb from VHOLD"),
-      Row(32902, go, "Show Different Thickness"),
+      Row(32902, go, "Show Different Thickness").By(OnDiagram<&StateDiagram::ShowDifferentThickness>, HasDocumentWindow),
       Row(Cmd::ExecutePgf, go, "Execute Currently selected pgf\tCtrl+F9").Keys("Ctrl+F9"),
       Row(32947, go, "Spectrum"),
       Row(32953, go, "Check for defective transition matrix"),

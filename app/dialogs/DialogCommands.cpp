@@ -4,19 +4,22 @@
 #include "app/CTrellisoriaDoc.h"
 #include "app/CTrellisoriaView.h"
 #include "app/Splitt.h"
+#include "app/diagram/EditStates.h"
 #include "app/dialogs/DiagramParameterCommands.h"
 #include "app/dialogs/SettingsDialogs.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 
 namespace {
-// The diagram commands of the active document window.
+// The commands of the diagram pane of the active document's first window.
 template <typename Command>
 void OnDiagram(CMainFrame& frame, Command command) {
   Splitt* splitt = frame.ActiveSplitt();
   if (splitt == nullptr) return;
-  DiagramParameterCommands commands(splitt->DiagramPane(), splitt->Document(), frame.Runs().Settings);
-  command(commands, splitt->Document());
+  if (EditStates* pane = splitt->GetStatesView()) {
+    DiagramParameterCommands commands = pane->ParameterCommands();
+    command(commands, splitt->Document());
+  }
 }
 }  // namespace
 
@@ -69,8 +72,7 @@ void OnEditReservoirsCommand(CMainFrame& frame, int) {
 }
 
 void OnToggleViewCommand(CMainFrame& frame, int id) {
-  if (!DiagramPaneActive(frame, id)) return;
-  OnDiagram(frame, [](DiagramParameterCommands& commands, CTrellisoriaDoc&) { commands.EditParams(); });
+  if (DiagramPaneActive(frame, id)) frame.ActiveSplitt()->OwnStatesView()->ParameterCommands().EditParams();
 }
 
 bool DiagramPaneActive(CMainFrame& frame, int) {

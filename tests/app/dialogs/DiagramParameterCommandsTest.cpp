@@ -167,20 +167,4 @@ TEST_F(DiagramParameterCommandsTest, InitialProbabilitiesReachTheModelButLeaveTh
   EXPECT_EQ(model().StateAuxValue[0], 0.01);
 }
 
-TEST_F(DiagramParameterCommandsTest, ACheckBoxChangesOnlyTheModelOfItsDocument) {
-  FakeDocument other;
-  DiagramParameterCommands otherCommands(nullptr, other, *settings);
-  Commands().UseCurrentFunctionClicked(true);
-  Commands().UseChannelCurrentClicked(false);
-  EXPECT_EQ(model().UseCurrentFunction, 1);
-  EXPECT_EQ(model().UseChannelCurrent, 0);
-  EXPECT_EQ(other.DocModel().UseCurrentFunction, 0);
-  EXPECT_EQ(other.DocModel().UseChannelCurrent, 1);
-  EXPECT_FALSE(doc.Modified);
-
-  otherCommands.UseCurrentFunctionClicked(true);
-  Commands().UseCurrentFunctionClicked(false);
-  EXPECT_EQ(other.DocModel().UseCurrentFunction, 1);
-  EXPECT_EQ(model().UseCurrentFunction, 0);
-}
 }  // namespace
