@@ -1,0 +1,93 @@
+#include "app/Splitt.h"
+
+#include <QCloseEvent>
+#include <QSplitter>
+
+#include "app/CMainFrame.h"
+#include "app/CTrellisoriaApp.h"
+#include "app/CTrellisoriaDoc.h"
+#include "app/CTrellisoriaView.h"
+#include "app/DocumentManager.h"
+#include "runs/PlotView.h"
+
+Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& doc)
+    : QMdiSubWindow(nullptr), frame_(frame), documents_(documents), doc_(doc) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowIcon(frame.windowIcon());
+  Splitter = new QSplitter(Qt::Vertical, this);
+  view_ = new CTrellisoriaView(doc, Splitter);
+  // The state-diagram editor takes this pane.
+  diagram_ = new QWidget(Splitter);
+  diagram_->setFocusPolicy(Qt::StrongFocus);
+  diagram_->setAutoFillBackground(true);
+  Splitter->addWidget(view_);
+  Splitter->addWidget(diagram_);
+  Splitter->setChildrenCollapsible(false);
+  setWidget(Splitter);
+  doc.AddView(view_);
+  resize(640, 480);
+}
+
+Splitt::~Splitt() {
+  going_ = true;
+  doc_.RemoveView(view_);
+  delete view_;
+  view_ = nullptr;
+  documents_.WindowDestroyed(*this);
+}
+
+CTrellisoriaView* Splitt::GetPlotView() const { return doc_.pView; }
+
+void Splitt::UpdateTraceMenu() {
+  CTrellisoriaView* view = GetPlotView();
+  frame_.RebuildTraceItems(view->Plot().CurrentTrace);
+  view->Invalidate();
+}
+
+void Splitt::OnActivated() {
+  if (CTrellisoriaView* view = GetPlotView()) view->BindTransportDiag();
+}
+
+void Splitt::OnClear() { GetPlotView()->Plot().ClearWindow(); }
+
+void Splitt::OnCopyArray() {
+  GetPlotView()->Plot().CopyArrayToClipboard();
+}
+
+void Splitt::OnPasteArray() { GetPlotView()->Plot().PasteArrayFromClipboard(); }
+
+void Splitt::OnGeneral() { OnTrace(0); }
+
+void Splitt::OnTrace(int k) {
+  GetPlotView()->Plot().CurrentTrace = k;
+  UpdateTraceMenu();
+}
+
+void Splitt::OnNextPane() { FocusPane(1); }
+
+void Splitt::OnPreviousPane() { FocusPane(-1); }
+
+void Splitt::FocusPane(int step) {
+  const int panes = Splitter->count();
+  int current = 0;
+  for (int k = 0; k < panes; ++k)
+    if (Splitter->widget(k)->hasFocus()) current = k;
+  Splitter->widget(((current + step) % panes + panes) % panes)->setFocus(Qt::OtherFocusReason);
+}
+
+void Splitt::closeEvent(QCloseEvent* event) {
+  if (!going_ && !documents_.CanCloseWindow(*this)) {
+    event->ignore();
+    return;
+  }
+  going_ = true;
+  QMdiSubWindow::closeEvent(event);
+}
+
+void Splitt::showEvent(QShowEvent* event) {
+  QMdiSubWindow::showEvent(event);
+  if (halved_) return;
+  halved_ = true;
+  const int half = std::max(Splitter->height() / 2, 1);
+  Splitter->setSizes({half, half});
+}
