@@ -82,14 +82,18 @@ CTrellisoriaView* CMainFrame::GetPlotView() const {
 
 bool CMainFrame::Dispatch(int id) {
   if (!IsCommandEnabled(id)) return false;
+  RunHandler(*FindCommand(id), id);
+  UpdateCommandUI();
+  return true;
+}
+
+void CMainFrame::RunHandler(const Command& command, int id) {
   try {
-    FindCommand(id)->handler(*this, id);
+    command.handler(*this, id);
   } catch (const std::bad_alloc&) {
     GetServices().MessageBox({"Not enough memory: the command has been stopped.", "Error in nrutils",
                               MessageButtons::Ok, MessageIcon::Error, false});
   }
-  UpdateCommandUI();
-  return true;
 }
 
 bool CMainFrame::IsCommandEnabled(int id) {

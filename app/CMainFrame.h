@@ -5,6 +5,7 @@
 #include <string>
 
 class CommandBars;
+struct Command;
 class CTrellisoriaApp;
 class CTrellisoriaDoc;
 class CTrellisoriaView;
@@ -52,6 +53,8 @@ class CMainFrame : public QMainWindow {
   // Gives the command: false when no handler serves it now. A command that
   // runs out of memory ends with a message; the program goes on.
   bool Dispatch(int id);
+  // Runs the handler of the command; running out of memory ends it with a message.
+  void RunHandler(const Command& command, int id);
   bool IsCommandEnabled(int id);
   void UpdateCommandUI();
 

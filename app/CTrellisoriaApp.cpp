@@ -19,7 +19,7 @@ namespace {
 CTrellisoriaApp* instance = nullptr;
 
 bool IsOption(const std::string& argument) {
-  return !argument.empty() && (argument.front() == '-' || argument.front() == '/');
+  return !argument.empty() && argument.front() == '-';
 }
 }  // namespace
 

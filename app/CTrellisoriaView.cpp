@@ -1,6 +1,7 @@
 #include "app/CTrellisoriaView.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -44,7 +45,9 @@ void CTrellisoriaView::OnFilePrintPreview() {
 }
 
 void CTrellisoriaView::PrintOn(QPrinter& printer) {
-  QtDC dc(&printer);
+  // The page is begun even when the view draws nothing on it.
+  QPainter painter(&printer);
+  QtDC dc([&painter]() -> QPainter& { return painter; });
   OnDraw(&dc);
 }
 

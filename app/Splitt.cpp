@@ -23,6 +23,8 @@ Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& d
   Splitter->addWidget(view_);
   Splitter->addWidget(diagram_);
   Splitter->setChildrenCollapsible(false);
+  // Half the height for each pane, whatever the window's size when it is first laid out.
+  Splitter->setSizes({1, 1});
   setWidget(Splitter);
   doc.AddView(view_);
   resize(640, 480);
@@ -69,9 +71,11 @@ void Splitt::OnPreviousPane() { FocusPane(-1); }
 
 void Splitt::FocusPane(int step) {
   const int panes = Splitter->count();
+  // The window's focus widget, which is kept while the window is not active.
+  const QWidget* focus = Splitter->window()->focusWidget();
   int current = 0;
   for (int k = 0; k < panes; ++k)
-    if (Splitter->widget(k)->hasFocus()) current = k;
+    if (Splitter->widget(k) == focus) current = k;
   Splitter->widget(((current + step) % panes + panes) % panes)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -82,12 +86,4 @@ void Splitt::closeEvent(QCloseEvent* event) {
   }
   going_ = true;
   QMdiSubWindow::closeEvent(event);
-}
-
-void Splitt::showEvent(QShowEvent* event) {
-  QMdiSubWindow::showEvent(event);
-  if (halved_) return;
-  halved_ = true;
-  const int half = std::max(Splitter->height() / 2, 1);
-  Splitter->setSizes({half, half});
 }

@@ -47,7 +47,6 @@ class Splitt : public QMdiSubWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void FocusPane(int step);
@@ -58,5 +57,4 @@ class Splitt : public QMdiSubWindow {
   CTrellisoriaView* view_;
   QWidget* diagram_;
   bool going_ = false;
-  bool halved_ = false;
 };

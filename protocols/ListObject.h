@@ -8,8 +8,10 @@ class ListObject {
  public:
   ListObject() = default;
   virtual ~ListObject() = default;
-  ListObject(const ListObject&) = delete;
-  ListObject& operator=(const ListObject&) = delete;
+  // A copy of a record is not linked, and assigning a record keeps its own
+  // place in its list: the links never travel with the fields.
+  ListObject(const ListObject&) {}
+  ListObject& operator=(const ListObject&) { return *this; }
 
   // The last element of the chain that starts at start; the object on which
   // it is called plays no part.

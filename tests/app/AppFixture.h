@@ -14,6 +14,9 @@
 #include "app/Splitt.h"
 #include "platform/testing/ScriptedServices.h"
 
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
 // The application started offscreen over the scripted host with an empty
 // profile, and a scratch folder for files.
 class AppFixture : public ::testing::Test {
@@ -31,8 +34,6 @@ class AppFixture : public ::testing::Test {
   std::vector<std::string> BoxTexts();
 
   std::string Scratch(const std::string& name) const { return (folder / name).string(); }
-  static std::string ReadBytes(const std::string& path);
-  static void WriteBytes(const std::string& path, const std::string& bytes);
 
   ScopedScriptedServices host;
   std::filesystem::path folder;

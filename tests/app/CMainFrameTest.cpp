@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
 #include <functional>
+#include <new>
 
 #include "app/Commands.h"
 #include "core/model/Model.h"
@@ -80,10 +82,22 @@ TEST_F(MainFrame, TheTransporterBindingFollowsTheActiveWindowAndGoesWithItsDocum
   Frame().MdiArea().setActiveSubWindow(Documents().Windows(*first).front());
   EXPECT_EQ(Frame().TransportModel, &first->DocModel());
 
+  const Model* firstModel = &first->DocModel();
   Documents().CloseDocument(*first);
-  EXPECT_NE(Frame().TransportModel, &first->DocModel());
+  EXPECT_NE(Frame().TransportModel, firstModel);
   Documents().CloseDocument(*second);
   EXPECT_EQ(Frame().TransportModel, nullptr);
+}
+
+TEST_F(MainFrame, ACommandOutOfMemoryEndsWithAMessageAndTheProgramGoesOn) {
+  ASSERT_TRUE(Start());
+  Command command;
+  command.handler = [](CMainFrame&, int) { throw std::bad_alloc(); };
+  Frame().RunHandler(command, 1);
+  ASSERT_EQ(host->boxes.size(), 1u);
+  EXPECT_EQ(host->boxes[0].caption, "Error in nrutils");
+  EXPECT_EQ(host->boxes[0].text, "Not enough memory: the command has been stopped.");
+  EXPECT_TRUE(Frame().Dispatch(Cmd::FileNew));
 }
 
 TEST_F(MainFrame, ToolBarAndStatusBarToggle) {

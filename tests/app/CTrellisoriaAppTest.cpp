@@ -57,7 +57,7 @@ TEST_F(StartUp, AnUnreadableModelFileOnTheCommandLineEndsTheProgram) {
 
 TEST_F(StartUp, UnusableSettingsFileKeepsTheDefaultsAndSaysSoOnceTheWindowIsUp) {
   Params bad;
-  bad.NPulses = -3;
+  bad.DoseConcParam = 600;
   const std::string path = Scratch("bad.set");
   {
     CFile file;
@@ -66,9 +66,10 @@ TEST_F(StartUp, UnusableSettingsFileKeepsTheDefaultsAndSaysSoOnceTheWindowIsUp) 
   }
   host->profile[{"TrellisoriaParamsSection", "TrellisoriaParamsItem"}] = path;
   ASSERT_TRUE(Start());
-  EXPECT_EQ(Frame().Runs().Settings.NPulses, Params().NPulses);
+  EXPECT_EQ(Frame().Runs().Settings.DoseConcParam, Params().DoseConcParam);
   ASSERT_EQ(host->boxes.size(), 1u);
   EXPECT_FALSE(host->boxes[0].text.empty());
+  EXPECT_EQ(host->boxes[0].caption, "Alert");
   EXPECT_TRUE(Frame().isVisible());
 }
 

@@ -76,8 +76,10 @@ TEST_F(CommandMap, ToolBarHoldsItsNineteenButtonsInOrder) {
                                              " Save Params As"}));
   EXPECT_EQ(Frame().Bars().Actions(Cmd::SaveParams).back()->statusTip().toStdString(), "Save Params ");
   EXPECT_EQ(bar->iconSize(), QSize(16, 15));
-  for (QAction* action : bar->actions())
-    if (!action->isSeparator()) EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator()) continue;
+    EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+  }
 }
 
 std::vector<std::string> MenuTitles(CMainFrame& frame) {
@@ -149,14 +151,41 @@ TEST_F(CommandMap, ASecondWindowActsOnTheViewsOfTheDocumentsFirstWindow) {
   EXPECT_EQ(kept.pixelColor(kept.width() / 2, kept.height() / 2), QColor(Qt::black));
 }
 
+TEST_F(CommandMap, TheViewMenuListsTwentyThreeTracesAtMostAndChecksTheShownOne) {
+  ASSERT_TRUE(Start());
+  app->NTraces = 25;
+  ASSERT_TRUE(Frame().Dispatch(Cmd::General + 10));
+  EXPECT_EQ(Frame().GetPlotView()->Plot().CurrentTrace, 10);
+  EXPECT_FALSE(Frame().IsCommandEnabled(Cmd::LastTrace + 1));
+
+  QMenu* view = Frame().Bars().Menus()[2];
+  std::vector<std::string> items;
+  std::vector<int> checked;
+  for (QAction* action : view->actions()) {
+    if (action->isSeparator()) continue;
+    items.push_back(action->text().toStdString());
+    if (action->isChecked()) checked.push_back(action->data().toInt());
+  }
+  ASSERT_EQ(items.size(), 26u);
+  EXPECT_EQ(items.front(), "&Toolbar");
+  EXPECT_EQ(items[1], "General");
+  EXPECT_EQ(items[2], "Trace 1");
+  EXPECT_EQ(items[24], "Trace 23");
+  EXPECT_EQ(items.back(), "&Status Bar");
+  EXPECT_EQ(checked, (std::vector<int>{Cmd::ViewToolBar, Cmd::General + 10, Cmd::ViewStatusBar}));
+
+  ASSERT_TRUE(Frame().Dispatch(Cmd::General));
+  EXPECT_EQ(Frame().GetPlotView()->Plot().CurrentTrace, 0);
+  EXPECT_TRUE(Frame().Bars().Actions(Cmd::General).front()->isChecked());
+}
+
 TEST_F(CommandMap, NextPaneMovesTheFocusBetweenPlotAndDiagram) {
   ASSERT_TRUE(Start());
-  Frame().activateWindow();
   Splitt* window = Frame().ActiveSplitt();
   window->OwnPlotView()->setFocus();
   ASSERT_TRUE(Frame().Dispatch(Cmd::NextPane));
-  EXPECT_TRUE(window->DiagramPane()->hasFocus());
+  EXPECT_EQ(Frame().focusWidget(), window->DiagramPane());
   ASSERT_TRUE(Frame().Dispatch(Cmd::PreviousPane));
-  EXPECT_TRUE(window->OwnPlotView()->hasFocus());
+  EXPECT_EQ(Frame().focusWidget(), window->OwnPlotView());
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMdiArea>
 
 #include "app/CTrellisoriaView.h"
@@ -10,17 +11,17 @@
 #include "tests/app/ExampleModels.h"
 
 namespace {
-using Documents = AppFixture;
+using DocumentFiles = AppFixture;
 
 std::string ModelBytes(const Model& model, const std::string& path) {
   CFile file;
   EXPECT_TRUE(file.Open(path, CFile::modeCreate));
   EXPECT_TRUE(model.WriteOnFile(&file));
   file.Close();
-  return AppFixture::ReadBytes(path);
+  return ReadBytes(path);
 }
 
-TEST_F(Documents, EachExampleSavedUnderANewNameIsWhatTheModelWriterWrites) {
+TEST_F(DocumentFiles, EachExampleSavedUnderANewNameIsWhatTheModelWriterWrites) {
   ASSERT_TRUE(Start());
   for (const ExampleModel& example : ExampleModels()) {
     const std::string source = ExamplesFolder() + "/" + example.fileName;
@@ -33,8 +34,8 @@ TEST_F(Documents, EachExampleSavedUnderANewNameIsWhatTheModelWriterWrites) {
     ASSERT_TRUE(Frame().Dispatch(Cmd::FileSaveAs));
     EXPECT_EQ(doc->PathName(), target);
     EXPECT_EQ(doc->GetTitle(), "copy-of-" + example.fileName);
-    EXPECT_EQ(ReadBytes(target), ModelBytes(doc->DocModel(), Scratch("reference.mod")));
-    EXPECT_EQ(ReadBytes(target), ReadBytes(source));
+    EXPECT_TRUE(ReadBytes(target) == ModelBytes(doc->DocModel(), Scratch("reference.mod"))) << example.fileName;
+    EXPECT_TRUE(ReadBytes(target) == ReadBytes(source)) << example.fileName;
     EXPECT_EQ(Documents().RecentFiles().Files().front(), target);
   }
   // Saving leaves no temporary file behind.
@@ -44,7 +45,7 @@ TEST_F(Documents, EachExampleSavedUnderANewNameIsWhatTheModelWriterWrites) {
   EXPECT_TRUE(host->boxes.empty());
 }
 
-TEST_F(Documents, ATruncatedModelFileIsRefusedAndLeavesNoDocument) {
+TEST_F(DocumentFiles, ATruncatedModelFileIsRefusedAndLeavesNoDocument) {
   ASSERT_TRUE(Start());
   const std::string whole = ReadBytes(ExamplesFolder() + "/five-state-receptor.mod");
   const std::string path = Scratch("truncated.mod");
@@ -57,11 +58,11 @@ TEST_F(Documents, ATruncatedModelFileIsRefusedAndLeavesNoDocument) {
   for (CTrellisoriaDoc* doc : OpenDocuments()) EXPECT_NE(doc->PathName(), path);
   ASSERT_FALSE(host->boxes.empty());
   EXPECT_EQ(host->boxes.back().caption, "Alert");
-  EXPECT_EQ(ReadBytes(path), whole.substr(0, whole.size() / 2));
+  EXPECT_TRUE(ReadBytes(path) == whole.substr(0, whole.size() / 2));
   EXPECT_TRUE(Documents().RecentFiles().Files().empty());
 }
 
-TEST_F(Documents, AMissingFileIsRefusedWithItsName) {
+TEST_F(DocumentFiles, AMissingFileIsRefusedWithItsName) {
   ASSERT_TRUE(Start());
   const std::string path = Scratch("missing.mod");
   EXPECT_EQ(Documents().OpenDocumentFile(path), nullptr);
@@ -69,7 +70,7 @@ TEST_F(Documents, AMissingFileIsRefusedWithItsName) {
   EXPECT_EQ(host->boxes[0].text, "Cannot open the file " + path + ".");
 }
 
-TEST_F(Documents, NewDocumentsAreNumberedOnAndFilesOpenOnce) {
+TEST_F(DocumentFiles, NewDocumentsAreNumberedOnAndFilesOpenOnce) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(Frame().Dispatch(Cmd::FileNew));
   ASSERT_TRUE(Frame().Dispatch(Cmd::FileNew));
@@ -84,7 +85,7 @@ TEST_F(Documents, NewDocumentsAreNumberedOnAndFilesOpenOnce) {
   EXPECT_EQ(Frame().ActiveDocument(), first);
 }
 
-TEST_F(Documents, SaveAsAddsTheModelExtensionAndSaveWritesTheSameFileAgain) {
+TEST_F(DocumentFiles, SaveAsAddsTheModelExtensionAndSaveWritesTheSameFileAgain) {
   ASSERT_TRUE(Start());
   CTrellisoriaDoc& doc = *Frame().ActiveDocument();
   ASSERT_EQ(doc.DocModel().AddState(State()), 0);
@@ -101,10 +102,10 @@ TEST_F(Documents, SaveAsAddsTheModelExtensionAndSaveWritesTheSameFileAgain) {
   doc.SetModifiedFlag();
   ASSERT_TRUE(Frame().Dispatch(Cmd::FileSave));
   EXPECT_EQ(host->fileDialogs.size(), 1u);
-  EXPECT_EQ(ReadBytes(Scratch("plain.mod")), ModelBytes(doc.DocModel(), Scratch("reference.mod")));
+  EXPECT_TRUE(ReadBytes(Scratch("plain.mod")) == ModelBytes(doc.DocModel(), Scratch("reference.mod")));
 }
 
-TEST_F(Documents, AFailedSaveKeepsTheOldFile) {
+TEST_F(DocumentFiles, AFailedSaveKeepsTheOldFile) {
   ASSERT_TRUE(Start());
   CTrellisoriaDoc& doc = *Frame().ActiveDocument();
   const std::string path = Scratch("no-such-folder/model.mod");
@@ -115,7 +116,7 @@ TEST_F(Documents, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(host->boxes[0].text, "Cannot save the file " + path + "; the file on disk is unchanged.");
 }
 
-TEST_F(Documents, ClosingAModifiedDocumentAsksToSave) {
+TEST_F(DocumentFiles, ClosingAModifiedDocumentAsksToSave) {
   ASSERT_TRUE(Start());
   CTrellisoriaDoc* doc = Frame().ActiveDocument();
   doc->SetModifiedFlag();
@@ -139,7 +140,7 @@ TEST_F(Documents, ClosingAModifiedDocumentAsksToSave) {
   EXPECT_EQ(Frame().ActiveSplitt(), nullptr);
 }
 
-TEST_F(Documents, ExitOffersEveryModifiedDocument) {
+TEST_F(DocumentFiles, ExitOffersEveryModifiedDocument) {
   ASSERT_TRUE(Start());
   Frame().ActiveDocument()->SetModifiedFlag();
   host->boxAnswers.push_back(MessageResult::Cancel);
@@ -151,7 +152,7 @@ TEST_F(Documents, ExitOffersEveryModifiedDocument) {
   EXPECT_TRUE(OpenDocuments().empty());
 }
 
-TEST_F(Documents, ANewWindowSharesTheDocumentUntilItsLastWindowCloses) {
+TEST_F(DocumentFiles, ANewWindowSharesTheDocumentUntilItsLastWindowCloses) {
   ASSERT_TRUE(Start());
   CTrellisoriaDoc* doc = Frame().ActiveDocument();
   ASSERT_TRUE(Frame().Dispatch(Cmd::NewWindow));
@@ -178,7 +179,7 @@ TEST_F(Documents, ANewWindowSharesTheDocumentUntilItsLastWindowCloses) {
   EXPECT_TRUE(OpenDocuments().empty());
 }
 
-TEST_F(Documents, RecentFilesKeepNineInTheProfileNewestFirst) {
+TEST_F(DocumentFiles, RecentFilesKeepNineInTheProfileNewestFirst) {
   ASSERT_TRUE(Start());
   CTrellisoriaDoc& doc = *Frame().ActiveDocument();
   for (int k = 1; k <= 10; ++k) {

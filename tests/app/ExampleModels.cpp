@@ -30,7 +30,8 @@ std::unique_ptr<Model> Build(std::initializer_list<StatePlace> states, std::init
   for (const RateText& rate : rates) model->SetRate(rate.from, rate.to, rate.expression, 0, 1);
   int index = 0;
   for (double value : parameters) model->SetParameter(value, index++);
-  model->UpdateAfterChange();
+  // The empty current function, set as reading a model file sets it.
+  model->Changecurrent("");
   return model;
 }
 }  // namespace
@@ -55,7 +56,6 @@ std::unique_ptr<Model> BuildThreeStateTransporter() {
   model->Changecurrent("AUTO");
   model->SetUseCurrentFunction(1);
   model->UseChannelCurrent = 0;
-  model->UpdateAfterChange();
   return model;
 }
 

@@ -39,7 +39,7 @@ TEST(ExampleModels, FilesAreWhatTheModelWriterMakesOfTheirBuilders) {
       WrittenBytes(*model, path);
       continue;
     }
-    EXPECT_EQ(Bytes(path), WrittenBytes(*model, scratch.string())) << example.fileName;
+    EXPECT_TRUE(Bytes(path) == WrittenBytes(*model, scratch.string())) << example.fileName;
   }
   std::filesystem::remove(scratch);
   EXPECT_TRUE(host->boxes.empty());

@@ -118,6 +118,16 @@ TEST(ListObject, UnlinkingTheHeadClearsTheNewHeadsPrev) {
   EXPECT_EQ(removed, nullptr);
 }
 
+TEST(ListObject, CopiesAreUnlinkedAndAssignmentKeepsTheLinks) {
+  Nodes list("ABC");
+  Node copy(*static_cast<Node*>(list.At(1)));
+  EXPECT_EQ(copy.name, 'B');
+  EXPECT_EQ(copy.next, nullptr);
+  EXPECT_EQ(copy.prev, nullptr);
+  *static_cast<Node*>(list.At(1)) = Node('X');
+  EXPECT_EQ(Order(list.Head()), "AXC");
+}
+
 TEST(ListObject, DeletingThroughTheBaseRunsTheRecordsDestructor) {
   int destroyed = 0;
   ListObject* element = new Node('A', &destroyed);

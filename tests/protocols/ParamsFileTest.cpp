@@ -78,6 +78,11 @@ TEST(ParamsFile, FieldsStandAtTheirOffsets) {
 
 TEST(ParamsFile, DefaultRecordIsTheFixedSize) { EXPECT_EQ(WrittenBytes(Params()).size(), 3773u); }
 
+TEST(ParamsFile, AFailedWriteIsNotReportedAsSuccess) {
+  CFile closed;
+  EXPECT_EQ(Params().WriteOnFile(&closed), -1);
+}
+
 // Every byte of a file read and written again comes back: each field is
 // transferred bit for bit (NaN payloads included) and none is left out.
 TEST(ParamsFile, ReadingAndWritingGivesTheSameBytes) {

@@ -140,6 +140,15 @@ TEST_F(StimulationFile, TheDefaultProtocolAndItsClonesSurviveARoundTrip) {
   EXPECT_EQ(WriteList(read.get()), bytes);
 }
 
+TEST_F(StimulationFile, AFailedSegmentWriteIsReported) {
+  StimList list(VeStimulation::CreateDefault());
+  CFile closed;
+  EXPECT_FALSE(VeStimulation::WriteListOnFile(&closed, list.get(), 3));
+  ASSERT_EQ(host->boxes.size(), 2u);
+  EXPECT_EQ(host->boxes[0].text, "Error writing list of segments in WriteOnFile");
+  EXPECT_EQ(host->boxes[1].text, "Could not write stim segment in procedure WriteListOnFile");
+}
+
 TEST_F(StimulationFile, AShortFileGivesTheRecordsBeforeTheCut) {
   const std::string bytes = StimFile(TwoRecords());
   const std::size_t second = 264 + 2 + 3 + 2 * 76;
