@@ -8,7 +8,9 @@
 #include "app/CTrellisoriaDoc.h"
 #include "app/CTrellisoriaView.h"
 #include "app/DocumentManager.h"
+#include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
+#include "runs/TwoPass.h"
 
 Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& doc)
     : QMdiSubWindow(nullptr), frame_(frame), documents_(documents), doc_(doc) {
@@ -51,6 +53,19 @@ void Splitt::OnActivated() {
 }
 
 void Splitt::OnClear() { GetPlotView()->Plot().ClearWindow(); }
+
+void Splitt::OnSteadyState() {
+  PlotView& plot = GetPlotView()->Plot();
+  RunTwoPassCopyingResultText(plot, frame_.Runs(), [&plot] { plot.SteadyState(); });
+}
+
+void Splitt::OnTimeCourse() {
+  PlotView& plot = GetPlotView()->Plot();
+  RunTwoPass(plot, frame_.Runs().Settings, [&plot](bool) {
+    plot.TimeCourse();
+    return true;
+  });
+}
 
 void Splitt::OnCopyArray() {
   GetPlotView()->Plot().CopyArrayToClipboard();

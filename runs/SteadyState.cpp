@@ -89,7 +89,7 @@ class TimeConstantSweep {
     model.GetTimeConstants(taus);
     const bool complex = model.ComplexEigenvalues != 0;
     view_.WarnComplexEigenvalues(complex);
-    if (kept_ * m_ + m_ > kMaxKeptTimeConstants || m_ == 0) return;
+    if ((kept_ + 1) * m_ > kMaxKeptTimeConstants) return;
     values_.insert(values_.end(), taus, taus + m_);
     complex_.push_back(complex);
     ++kept_;

@@ -54,7 +54,7 @@ TEST_F(CommandMap, EveryAcceleratorReachesItsCommandAndOnlyTheFrameworkEditKeysA
 
 TEST_F(CommandMap, PendingCommandsAreShownDisabledAndDoNothing) {
   ASSERT_TRUE(Start());
-  for (int id : {Cmd::SteadyState, Cmd::TimeCourse, Cmd::EditParams, Cmd::EditArray, Cmd::Transporter, 32821}) {
+  for (int id : {Cmd::Autocovariance, Cmd::Variance, Cmd::EditParams, Cmd::EditArray, Cmd::Transporter, 32821}) {
     EXPECT_EQ(FindCommand(id)->serve, CommandServe::Pending) << id;
     EXPECT_FALSE(Frame().IsCommandEnabled(id)) << id;
     EXPECT_FALSE(Frame().Dispatch(id)) << id;
