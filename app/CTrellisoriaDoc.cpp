@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 #include "app/CTrellisoriaView.h"
 #include "core/model/Model.h"
@@ -52,8 +53,10 @@ bool CTrellisoriaDoc::OnSaveDocument(const std::string& path) {
 }
 
 void CTrellisoriaDoc::SetPathName(const std::string& path) {
-  path_ = path;
-  title_ = std::filesystem::path(path).filename().string();
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  path_ = error ? path : absolute.lexically_normal().string();
+  title_ = std::filesystem::path(path_).filename().string();
 }
 
 void CTrellisoriaDoc::AddView(CTrellisoriaView* view) {

@@ -34,7 +34,7 @@ class CTrellisoriaDoc : public PlotDocument {
   bool IsModified() const { return modified_; }
   const std::string& GetTitle() const { return title_; }
   void SetTitle(const std::string& title) { title_ = title; }
-  // Also takes the file name as the title.
+  // Keeps the path absolute; the file name becomes the title.
   void SetPathName(const std::string& path);
 
   // The plot views of the document's windows, the first window's first.

@@ -10,9 +10,29 @@
 #include "app/CTrellisoriaView.h"
 #include "app/DocumentManager.h"
 #include "app/Splitt.h"
+#include "app/diagram/EditStates.h"
 #include "runs/PlotView.h"
 
 namespace {
+
+// The top-level menus.
+constexpr const char* file = "&File";
+constexpr const char* edit = "&Edit";
+constexpr const char* view = "&View";
+constexpr const char* window = "&Window";
+constexpr const char* help = "&Help";
+constexpr const char* test = "Test";
+constexpr const char* go = "Go";
+constexpr const char* vary = "Vary Param";
+constexpr const char* show = "Sh&ow";
+constexpr const char* variables = "V&ariables";
+constexpr const char* functions = "F&unctions";
+constexpr const char* tix = "Wr&iteTix / Vantrel";
+constexpr const char* transporter = "Transporter";
+constexpr const char* loops = "Loops";
+constexpr const char* model = "Model";
+constexpr const char* showFunctions = "ShowFunctions";
+constexpr const char* hm = "HM";
 
 // Builds one row of the table.
 class Row {
@@ -92,6 +112,13 @@ void OnActiveView(CMainFrame& frame, int) {
   if (Splitt* splitt = frame.ActiveSplitt()) (splitt->OwnPlotView()->*member)();
 }
 
+// A handler of the diagram pane of the active document's first window.
+template <void (StateDiagram::*member)()>
+void OnDiagram(CMainFrame& frame, int) {
+  if (Splitt* splitt = frame.ActiveSplitt())
+    if (EditStates* pane = splitt->GetStatesView()) (pane->Diagram().*member)();
+}
+
 // A handler of the frame.
 template <void (CMainFrame::*member)()>
 void OnFrame(CMainFrame& frame, int) {
@@ -122,11 +149,7 @@ void OnTrace(CMainFrame& frame, int id) {
 }
 
 std::vector<Command> BuildTable() {
-  const std::string file = "&File", edit = "&Edit", rarely = "&Edit/Rarely used", view = "&View",
-                    window = "&Window", help = "&Help", test = "Test", go = "Go", reservoirs = "Go/Limited Reservoirs",
-                    vary = "Vary Param", show = "Sh&ow", variables = "V&ariables", functions = "F&unctions",
-                    tix = "Wr&iteTix / Vantrel", transporter = "Transporter", loops = "Loops", model = "Model",
-                    showFunctions = "ShowFunctions", hm = "HM";
+  const std::string rarely = std::string(edit) + "/Rarely used", reservoirs = std::string(go) + "/Limited Reservoirs";
   std::vector<Command> table = {
       // File
       Row(Cmd::FileNew, file, "&New")
@@ -184,8 +207,8 @@ std::vector<Command> BuildTable() {
       Row(Cmd::EditAltArray, edit, "Edit Alt A&rray\tCtrl+R").Keys("Ctrl+R"),
       Row(Cmd::EditShowRates, edit, "Edit Show Rates").Tool(16, "Edit Show Rates"),
       Row(32871, edit, "Initial Probs"),
-      Row(32829, edit, "Scale Current"),
-      Row(32831, edit, "Scale VCurrent"),
+      Row(32829, edit, "Scale Current").By(OnDiagram<&StateDiagram::EditScaleCurrent>, HasDocumentWindow),
+      Row(32831, edit, "Scale VCurrent").By(OnDiagram<&StateDiagram::EditScaleVCurrent>, HasDocumentWindow),
       Row(32834, edit, "Copy used Alt params to params"),
       Row(32857, edit, "copy array in alt array"),
       Row(Cmd::EditMaxIter, edit, "Edit MaxIter").By(OnFrame<&CMainFrame::OnEditMaxIter>),
@@ -194,7 +217,7 @@ std::vector<Command> BuildTable() {
       Row(32935, edit, "Edit trace"),
       Row(Cmd::EditStimulation, edit, "pgf file\tF9").Keys("F9"),
       Row(Cmd::CompressionFactor, rarely, "Compression Factor").By(OnFrame<&CMainFrame::OnCompressionFactor>),
-      Row(32830, rarely, "Scale VRates"),
+      Row(32830, rarely, "Scale VRates").By(OnDiagram<&StateDiagram::EditScaleVRates>, HasDocumentWindow),
       Row(32870, rarely, "Fit tau params"),
       Row(Cmd::ScaleCond1, rarely, "Scale Cond 1").By(OnFrame<&CMainFrame::OnScaleCond1>),
       Row(32861, rarely, "Dose response params"),
@@ -251,7 +274,7 @@ std::vector<Command> BuildTable() {
       Row(Cmd::DwellTimeHistogram, go, "Dwell Time Histogram").Tool(11, "Dwelltime histogram"),
       Row(32862, go, "Dose response"),
       Row(32872, go, "Cal InitProb from VHOLD"),
-      Row(32902, go, "Show Different Thickness"),
+      Row(32902, go, "Show Different Thickness").By(OnDiagram<&StateDiagram::ShowDifferentThickness>, HasDocumentWindow),
       Row(Cmd::ExecutePgf, go, "Execute Currently selected pgf\tCtrl+F9").Keys("Ctrl+F9"),
       Row(32947, go, "Spectrum"),
       Row(32953, go, "Check for defective transition matrix"),
@@ -354,15 +377,14 @@ const Command* FindCommand(int id) {
 }
 
 const std::vector<std::string>& DocumentMenuTitles() {
-  static const std::vector<std::string> titles = {
-      "&File",  "&Edit",       "&View",     "&Window",     "&Help",         "Test",        "Go",    "Vary Param",
-      "Sh&ow",  "V&ariables",  "F&unctions", "Wr&iteTix / Vantrel", "Transporter", "Loops", "Model", "ShowFunctions",
-      "HM"};
+  static const std::vector<std::string> titles = {file,      edit,        view, window,      help,          test,
+                                                  go,        vary,        show, variables,   functions,     tix,
+                                                  transporter, loops,     model, showFunctions, hm};
   return titles;
 }
 
 const std::vector<std::string>& NoDocumentMenuTitles() {
-  static const std::vector<std::string> titles = {"&File", "&View", "&Help"};
+  static const std::vector<std::string> titles = {file, view, help};
   return titles;
 }
 

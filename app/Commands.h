@@ -82,7 +82,7 @@ using EnabledRule = bool (*)(CMainFrame& frame, int id);
 enum class CommandServe {
   // A handler serves it.
   Served,
-  // Its handler comes with a later part of the program; until then it is shown disabled.
+  // Its handler is not built yet; until it is, the command is shown disabled.
   Pending,
   // Nothing ever serves it: shown disabled, its key does nothing.
   Unserved,

@@ -8,6 +8,8 @@
 #include "app/CTrellisoriaDoc.h"
 #include "app/CTrellisoriaView.h"
 #include "app/DocumentManager.h"
+#include "app/diagram/EditStates.h"
+#include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 #include "runs/TwoPass.h"
@@ -18,10 +20,7 @@ Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& d
   setWindowIcon(frame.windowIcon());
   Splitter = new QSplitter(Qt::Vertical, this);
   view_ = new CTrellisoriaView(doc, Splitter);
-  // The state-diagram editor takes this pane.
-  diagram_ = new QWidget(Splitter);
-  diagram_->setFocusPolicy(Qt::StrongFocus);
-  diagram_->setAutoFillBackground(true);
+  diagram_ = new EditStates(doc, Splitter);
   Splitter->addWidget(view_);
   Splitter->addWidget(diagram_);
   Splitter->setChildrenCollapsible(false);
@@ -41,6 +40,15 @@ Splitt::~Splitt() {
 }
 
 CTrellisoriaView* Splitt::GetPlotView() const { return doc_.pView; }
+
+QWidget* Splitt::DiagramPane() const { return diagram_; }
+
+EditStates* Splitt::GetStatesView() const {
+  for (QObject* o = doc_.pView; o != nullptr; o = o->parent())
+    if (auto* first = qobject_cast<Splitt*>(o)) return first->OwnStatesView();
+  GetServices().MessageBox({"pos = NULL, after 1st", "Sorry", MessageButtons::Ok, MessageIcon::None, true});
+  return nullptr;
+}
 
 void Splitt::UpdateTraceMenu() {
   CTrellisoriaView* view = GetPlotView();

@@ -6,6 +6,7 @@ class CMainFrame;
 class CTrellisoriaDoc;
 class CTrellisoriaView;
 class DocumentManager;
+class EditStates;
 class QSplitter;
 
 // The window of a document: a splitter with the plot view above and the
@@ -24,7 +25,11 @@ class Splitt : public QMdiSubWindow {
   CTrellisoriaView* GetPlotView() const;
   // This window's own plot view and diagram pane.
   CTrellisoriaView* OwnPlotView() const { return view_; }
-  QWidget* DiagramPane() const { return diagram_; }
+  QWidget* DiagramPane() const;
+  EditStates* OwnStatesView() const { return diagram_; }
+  // The diagram pane of the document's first window; null, after a
+  // message, when there is none.
+  EditStates* GetStatesView() const;
   // Set once the window has agreed to close or is being destroyed.
   bool IsGoing() const { return going_; }
 
@@ -58,6 +63,6 @@ class Splitt : public QMdiSubWindow {
   DocumentManager& documents_;
   CTrellisoriaDoc& doc_;
   CTrellisoriaView* view_;
-  QWidget* diagram_;
+  EditStates* diagram_;
   bool going_ = false;
 };

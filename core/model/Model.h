@@ -179,6 +179,11 @@ class Model : public Markov {
   double GetStateCurrent(double V, int k);
   double GetStateSigma(double V, int k, bool setVoltage);
 
+  // The rates between the states at V (mV) into rates (NS x NS): the value of
+  // each active transition, 0 elsewhere. Solves nothing and leaves the model
+  // as it was; false, writing nothing, when the model is not ready.
+  bool GetRateValues(double V, double** rates) const;
+
   // n x n x n work tensor of the noise spectra.
   double*** SpectralTensor = nullptr;
   // Rates between the model's states at V (NS x NS), the rate matrix of the

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include "app/CTrellisoriaView.h"
 #include "app/Commands.h"
@@ -11,6 +13,34 @@
 
 namespace {
 using PlotViewShell = AppFixture;
+
+// Counts the key presses that reach a widget.
+class KeyCounter : public QObject {
+ public:
+  int presses = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) ++presses;
+    return false;
+  }
+};
+
+TEST_F(PlotViewShell, TheLetterAStopsAtTheViewInEitherCase) {
+  ASSERT_TRUE(Start());
+  CTrellisoriaView* view = Frame().GetPlotView();
+  KeyCounter parent;
+  view->parentWidget()->installEventFilter(&parent);
+  auto type = [view](Qt::Key key, Qt::KeyboardModifiers modifiers, const char* text) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(view, &press);
+  };
+  type(Qt::Key_A, Qt::NoModifier, "a");
+  type(Qt::Key_A, Qt::ShiftModifier, "A");
+  EXPECT_EQ(parent.presses, 0);
+  type(Qt::Key_B, Qt::NoModifier, "b");
+  EXPECT_EQ(parent.presses, 1);
+}
 
 TEST_F(PlotViewShell, CopyInOneDocumentAndPasteInAnotherMarksOnlyTheSecond) {
   ASSERT_TRUE(Start());

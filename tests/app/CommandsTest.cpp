@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -50,6 +52,19 @@ TEST_F(CommandMap, EveryAcceleratorReachesItsCommandAndOnlyTheFrameworkEditKeysA
     }
   }
   EXPECT_EQ(FindCommand(Cmd::NoEffect)->menu, "");
+}
+
+TEST_F(CommandMap, APressedAcceleratorGivesItsCommand) {
+  ASSERT_TRUE(Start());
+  QApplication::setActiveWindow(&Frame());
+  CTrellisoriaView* view = Frame().GetPlotView();
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(host->fileDialogs.size(), 1u);
+  EXPECT_EQ(host->fileDialogs[0].filter, "Models (*.mod)|*.mod|All Files (*.*)|*.*||");
+  QTest::keyClick(view, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(OpenDocuments().size(), 1u);
+  EXPECT_TRUE(host->boxes.empty());
 }
 
 TEST_F(CommandMap, PendingCommandsAreShownDisabledAndDoNothing) {
