@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QTest>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -109,15 +111,27 @@ TEST_F(GoMenu, SteadyStateDrawsTheCurrentAndCopiesTheTable) {
   EXPECT_GE(checked, 5);
 }
 
-TEST_F(GoMenu, TimeCourseDrawsOnThePlot) {
+TEST_F(GoMenu, TheToolBarButtonAndTheKeysGiveTheRunsToo) {
   ASSERT_TRUE(Start());
   ASSERT_NE(Documents().OpenDocumentFile(ExamplesFolder() + "/two-state-channel.mod"), nullptr);
-  ASSERT_TRUE(Frame().Dispatch(Cmd::TimeCourse));
-  EXPECT_TRUE(host->boxes.empty());
+  QAction* button = nullptr;
+  for (QAction* action : Frame().Bars().Actions(Cmd::TimeCourse))
+    if (action->toolTip().toStdString() == "Timecourse") button = action;
+  ASSERT_NE(button, nullptr);
+  button->trigger();
   const QImage& image = Frame().GetPlotView()->Image();
-  int dark = 0;
+  int drawn = 0;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xffffff) != 0xffffff) ++dark;
-  EXPECT_GT(dark, image.height());
+      if ((image.pixel(x, y) & 0xffffff) != 0xffffff) ++drawn;
+  EXPECT_GT(drawn, image.height());
+  EXPECT_TRUE(host->clipboardWrites.empty());
+
+  QApplication::setActiveWindow(&Frame());
+  CTrellisoriaView* view = Frame().GetPlotView();
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+  ASSERT_EQ(host->clipboardWrites.size(), 1u);
+  EXPECT_EQ(Rows(host->clipboardWrites[0]).size(), 200u);
+  EXPECT_TRUE(host->boxes.empty());
 }
