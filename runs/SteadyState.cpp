@@ -44,8 +44,10 @@ void DrawPanelFrame(PlotView& view, VoltageAxis x, const Params& settings) {
 
 void DrawSteadyStatePanel(PlotView& view, const Params& settings) {
   DrawPanelFrame(view, &PlotView::VoltageToPixel, settings);
-  if (view.YMin < 0.0 && 0.0 < view.YMax) Line(view, &PlotView::VoltageToPixel, settings.VLeft, 0.0, settings.Vright, 0.0);
-  if (settings.VLeft < 0.0 && 0.0 < settings.Vright) Line(view, &PlotView::VoltageToPixel, 0.0, view.YMin, 0.0, view.YMax);
+  if (view.YMin < 0.0 && 0.0 < view.YMax)
+    Line(view, &PlotView::VoltageToPixel, settings.VLeft, 0.0, settings.Vright, 0.0);
+  if (settings.VLeft < 0.0 && 0.0 < settings.Vright)
+    Line(view, &PlotView::VoltageToPixel, 0.0, view.YMin, 0.0, view.YMax);
   TEXTMETRIC metrics;
   view.pDC->GetTextMetrics(&metrics);
   view.pDC->TextOut(10, metrics.tmHeight + 1,

@@ -42,7 +42,8 @@ class TimeCourseDrawing {
     const int exporting = view_.Exporting;
     view_.Exporting = 0;
     const double t0 = settings_.t0;
-    for (double t : {0.0, t0, t0 + settings_.t1, total_}) view_.DrawTimeCourseStep(t, t, total_, 0.0, 1.0, nullptr, nullptr);
+    for (double t : {0.0, t0, t0 + settings_.t1, total_})
+      view_.DrawTimeCourseStep(t, t, total_, 0.0, 1.0, nullptr, nullptr);
     view_.DrawTimeCourseStep(0.0, total_, total_, 0.0, 0.0, nullptr, nullptr);
     if (!view_.pModel->UsesCurrentFunction()) view_.DrawTimeCourseStep(0.0, total_, total_, 1.0, 1.0, nullptr, nullptr);
     view_.Exporting = exporting;
@@ -68,6 +69,8 @@ class TimeCourseDrawing {
     const double offset = settings_.t0 + pulse.T1;
     model.SetVoltage(pulse.V2, true);
     PrepareRunJump(view_, at_.p);
+    // The switch counts the time from the start of pulse 1 on: one step past
+    // the elapsed time at which the pulse-1 loop stopped.
     double s = e + settings_.dt;
     previous = 0.0;
     e = r = settings_.dt;

@@ -21,7 +21,8 @@ VaryRow RowOf(const VaryEntry& entry) {
   row.High = std::max(entry.Low, entry.High);
   if (row.Low == row.High) row.Steps = 1;
   if (row.Steps > 1)
-    row.Step = row.Logarithmic ? std::log(row.High / row.Low) / (row.Steps - 1) : (row.High - row.Low) / (row.Steps - 1);
+    row.Step =
+        row.Logarithmic ? std::log(row.High / row.Low) / (row.Steps - 1) : (row.High - row.Low) / (row.Steps - 1);
   return row;
 }
 
@@ -29,10 +30,9 @@ VaryRow RowOf(const VaryEntry& entry) {
 std::string RowRefusal(const VaryRow& row) {
   const std::string name = "a[" + IntToString(row.Index) + "]";
   if (row.VaryAlt && row.Index >= NALTPARAMETERS)
-    return "The alternative value of " + name + " cannot be varied: only a[0] to a[" +
-           IntToString(NALTPARAMETERS - 1) + "] have alternative values";
-  if (row.Logarithmic && !(row.Low > 0.0))
-    return "The logarithmic steps of " + name + " need bounds above 0";
+    return "The alternative value of " + name + " cannot be varied: only a[0] to a[" + IntToString(NALTPARAMETERS - 1) +
+           "] have alternative values";
+  if (row.Logarithmic && !(row.Low > 0.0)) return "The logarithmic steps of " + name + " need bounds above 0";
   return {};
 }
 

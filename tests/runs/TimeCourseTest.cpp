@@ -220,8 +220,8 @@ TEST(SwitchAltParams, SwitchesOnceEachWayAtTheSettingsTimes) {
     bool restarted;
   };
   // The switch back, due earlier, follows at the first step after the switch; NaN never switches.
-  const Call calls[] = {{0.5, 0, 0, 0, false}, {NAN, 0, 0, 0, false}, {1.0, 1, 1, 0, true},
-                        {1.1, 0, 1, 1, true},  {5.0, 0, 1, 1, false}};
+  const Call calls[] = {
+      {0.5, 0, 0, 0, false}, {NAN, 0, 0, 0, false}, {1.0, 1, 1, 0, true}, {1.1, 0, 1, 1, true}, {5.0, 0, 1, 1, false}};
   int toAlt = 0, back = 0;
   double p[2] = {1.0, 0.0};
   for (const Call& call : calls) {

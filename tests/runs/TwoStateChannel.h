@@ -22,9 +22,7 @@ struct TwoStateChannel {
   double Tau(double V) const { return 1.0 / (a(V) + b(V)); }
   double Current(double V, double pOpen) const { return g * (V - E) * pOpen; }
   // P(O) at time t after a jump to V from the open probability p0.
-  double POpenAfter(double V, double p0, double t) const {
-    return POpen(V) + (p0 - POpen(V)) * std::exp(-t / Tau(V));
-  }
+  double POpenAfter(double V, double p0, double t) const { return POpen(V) + (p0 - POpen(V)) * std::exp(-t / Tau(V)); }
 
   // The model with these values in A[0..5].
   std::unique_ptr<Model> Build() const {

@@ -1,11 +1,10 @@
-#include "runs/VaryStepping.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "runs/VaryStepping.h"
 #include "tests/runs/PlotFakes.h"
 
 namespace {
@@ -75,41 +74,51 @@ TEST_F(VaryStep, EqualBoundsKeepTheirValueAndAlternativesGoToTheUpperHalf) {
   EXPECT_EQ(texts[1], "a[2] 5.; a[7] 1.5");
 }
 
-TEST_F(VaryStep, RefusedTablesSetNoParameterAndStayRefused) {
+TEST(VaryStepRefusal, RefusedTablesSetNoParameterAndStayRefused) {
   struct Case {
     const char* what;
+    void (*spoil)(Params&);
     std::string alert;  // empty: refused silently
   };
   const Case cases[] = {
-      {"none in use", ""},
-      {"64 in use", "ERROR IN SetUpVaryStep"},
-      {"alternative beyond 63", "The alternative value of a[70] cannot be varied: only a[0] to a[63] have alternative values"},
-      {"logarithmic from 0", "The logarithmic steps of a[9] need bounds above 0"},
+      {"none in use", [](Params& s) { s.Vary[0].Use = 0; }, ""},
+      {"64 in use",
+       [](Params& s) {
+         for (int slot = 0; slot < Params::NVARYENTRIES; ++slot) s.Vary[slot] = {1, slot, 0, 0, 1.0, 2.0, 2};
+       },
+       "ERROR IN SetUpVaryStep"},
+      {"alternative beyond 63", [](Params& s) { s.Vary[0] = {1, 70, 0, 1, 1.0, 2.0, 2}; },
+       "The alternative value of a[70] cannot be varied: only a[0] to a[63] have alternative values"},
+      {"logarithmic from 0", [](Params& s) { s.Vary[0] = {1, 9, 1, 0, 0.0, 2.0, 2}; },
+       "The logarithmic steps of a[9] need bounds above 0"},
   };
   for (const Case& c : cases) {
     PlotViewFixture fixture;
     Params& s = fixture.Settings();
-    const std::string what = c.what;
-    if (what == "64 in use")
-      for (int slot = 0; slot < Params::NVARYENTRIES; ++slot) s.Vary[slot] = {1, slot, 0, 0, 1.0, 2.0, 2};
-    if (what == "alternative beyond 63") s.Vary[0] = {1, 70, 0, 1, 1.0, 2.0, 2};
-    if (what == "logarithmic from 0") s.Vary[0] = {1, 9, 1, 0, 0.0, 2.0, 2};
+    // A table of two combinations, of which one is set up.
+    s.Vary[0] = {1, 3, 0, 0, 1.0, 2.0, 2};
     bool first = true;
-    std::string text = "before";
-    EXPECT_FALSE(fixture.view.SetUpVaryStep(&first, &text)) << what;
-    EXPECT_EQ(first, !c.alert.empty()) << what;
-    EXPECT_EQ(text, "before") << what;
-    for (int i = 0; i < MAXPARAMETERS; ++i) ASSERT_EQ(fixture.document.model->A[i], 0.0) << what << " " << i;
+    std::string text;
+    ASSERT_TRUE(fixture.view.SetUpVaryStep(&first, &text));
+    fixture.document.model->A[3] = 0.0;
+
+    c.spoil(s);
+    first = true;
+    text = "before";
+    EXPECT_FALSE(fixture.view.SetUpVaryStep(&first, &text)) << c.what;
+    EXPECT_EQ(first, !c.alert.empty()) << c.what;
+    EXPECT_EQ(text, "before") << c.what;
     if (c.alert.empty()) {
-      EXPECT_TRUE(fixture.services->boxes.empty()) << what;
+      EXPECT_TRUE(fixture.services->boxes.empty()) << c.what;
     } else {
-      ASSERT_EQ(fixture.services->boxes.size(), 1u) << what;
-      EXPECT_EQ(fixture.services->boxes[0].text, c.alert) << what;
-      EXPECT_EQ(fixture.services->boxes[0].caption, "Alert") << what;
+      ASSERT_EQ(fixture.services->boxes.size(), 1u) << c.what;
+      EXPECT_EQ(fixture.services->boxes[0].text, c.alert) << c.what;
+      EXPECT_EQ(fixture.services->boxes[0].caption, "Alert") << c.what;
     }
-    // Going on without setting up again finds nothing to step.
+    // Going on without setting up again finds nothing left of the old table either.
     first = false;
-    EXPECT_FALSE(fixture.view.SetUpVaryStep(&first, &text)) << what;
+    EXPECT_FALSE(fixture.view.SetUpVaryStep(&first, &text)) << c.what;
+    for (int i = 0; i < MAXPARAMETERS; ++i) ASSERT_EQ(fixture.document.model->A[i], 0.0) << c.what << " " << i;
   }
 }
 
