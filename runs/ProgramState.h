@@ -32,6 +32,8 @@ class ProgramState {
   // Counts of the KD and tau data, set by their loader.
   int NKDValues = 0;
   int NTauValues = 0;
+  // The export kind chosen last (its bit value); not saved.
+  int ExportChoice = 1;
 };
 
 // The installed program state; one must be installed.
