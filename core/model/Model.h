@@ -130,7 +130,9 @@ class Model : public Markov {
   // Kinetics at a voltage
   // Evaluates everything at the voltage V (mV) and fills the rates between the
   // effective states; with solve, the solver finds the steady state. False
-  // when the model is not ready or a fast group has no equilibrium at V.
+  // when the model is not ready, a fast group has no equilibrium at V, or a
+  // rate is negative or not finite at V; the last, not solved, with a message
+  // naming the transition (once, until a voltage succeeds).
   bool SetVoltage(double V, bool solve);
   void EvaluateVariables(double V);
   void EvaluateStates(double V);
@@ -193,13 +195,17 @@ class Model : public Markov {
   double EvaluateExpression(const FunctionNode* tree, double x, const double* p = nullptr,
                             double** R = nullptr) const;
   double EvaluateRate(int i, int j, double V) const;
-  void FillStateRates(double V);
+  // StateRates at V; false when a rate is negative or not finite.
+  bool FillStateRates(double V);
   void ExpandToAllStates(const double* q, double* p) const;
   void SumOverGroups(const double* p, double* q) const;
   double EffectiveChannelCurrent(const double* q) const;
   double ScaledCurrent(double I) const;
 
   double paramsInForce_[MAXPARAMETERS] = {};
+  // The transition (from * MAXSTATESMODEL + to) whose bad rate SetVoltage
+  // reported last, -1 when the last voltage had none.
+  int refusedRate_ = -1;
   Markov groupSolver_;
   double allStatesWork_[MAXSTATESMODEL] = {};
   double effectiveWork_[MAXSTATESMODEL] = {};
