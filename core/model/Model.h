@@ -92,9 +92,18 @@ class Model : public Markov {
   bool RemoveVariableReferences(int k);
 
   // Functions
+  // Both refuse a text that does not compile, and a function set of which
+  // one evaluation would take more than kMaxFunctionCost steps; that refusal
+  // is shown and left in ParseError.
   bool AddFunction(const std::string& text);
   bool ChangeFunction(int k, const std::string& text);
   bool RemoveLastFunction();
+  // The message naming a function of which one evaluation would take too
+  // many steps; empty when there is none.
+  std::string FunctionCostProblem() const;
+  // Releases the trees of such functions until none is left, keeping their
+  // texts, with one message naming them (a model file that holds them).
+  void ReleaseCostlyFunctions();
 
   // Transporter/gating current function
   bool Changecurrent(const std::string& text);

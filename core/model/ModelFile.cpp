@@ -178,6 +178,7 @@ bool Model::ReadFromFile(CFile* file) {
       return false;
     }
   }
+  ReleaseCostlyFunctions();
 
   if (version >= 8) {
     if (!ReadStringFromFile(CurrentFunctionString, file)) {
