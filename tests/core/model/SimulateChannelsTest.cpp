@@ -137,6 +137,8 @@ TEST(SimulateChannels, NoiseFreeSamplesAreStateCurrentsOfTheirStep) {
   const int nPoints = 200;
   const StepCase cases[] = {
       {{0.0105, 0.0205}, 10, 30},
+      // 0.003 / 0.001 is 2.9999999999999996: three whole samples.
+      {{0.003, 0.006}, 3, 9},
       {{0.0, 0.0}, 0, 0},
       {{-1.0, 0.0505}, 0, 50},
       {{0.0505, -1.0}, 50, 50},
