@@ -190,7 +190,8 @@ bool HasDependentEigenvectors(int n, int first, int last, complex** V) {
 }
 
 bool IsDefectiveMatrix(double** A, int n) {
-  assert(n >= 1 && A != nullptr);
+  assert(A != nullptr);
+  if (n < 1) return false;
   NumVector<complex> lambda(0, n - 1);
   NumMatrix<complex> V(0, n - 1, 0, n - 1);
   // A vector of bool packs bits and hands out no bool*.

@@ -134,8 +134,9 @@ class Markov {
   // Steady state; written by SetRates, CalcTimeConstants and RestoreSolution.
   LazyVector<double> PInf;
   // Real flags of the last eigen analysis: CalcTimeConstants (and so
-  // PrepareJump, GetTimeConstants, PrepareAutocovariance), CalcEigenvalues,
-  // CalcComplexEigen, RestoreSolution's caller.
+  // PrepareJump, GetTimeConstants, PrepareAutocovariance), CalcEigenvalues
+  // (CalcTransitionMatrix) and CalcComplexEigen; the model restores them
+  // with a saved solution.
   LazyVector<bool> IsReal;
   // Column lists of NullSpace.
   LazyMatrix<std::int32_t> ColumnLists;

@@ -128,15 +128,8 @@ bool Model::SetVoltage(double voltage, bool solve) {
 
 void Model::AllocSpectralTensor(int n) {
   if (n <= 0 || n == SpectralTensorSize) return;
-  const std::size_t size = static_cast<std::size_t>(n);
-  spectralValues_.reset(new double[size * size * size]());
-  spectralRows_.reset(new double*[size * size]);
-  spectralPlanes_.reset(new double**[size]);
-  for (std::size_t i = 0; i < size; ++i) {
-    spectralPlanes_[i] = spectralRows_.get() + i * size;
-    for (std::size_t j = 0; j < size; ++j) spectralPlanes_[i][j] = spectralValues_.get() + (i * size + j) * size;
-  }
-  SpectralTensor = spectralPlanes_.get();
+  spectralTensor_ = NumTensor3<double>(0, n - 1, 0, n - 1, 0, n - 1);
+  SpectralTensor = spectralTensor_.Planes();
   SpectralTensorSize = n;
 }
 

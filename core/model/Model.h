@@ -15,6 +15,7 @@
 #include "core/expr/FunctionNode.h"
 #include "core/model/EffectiveState.h"
 #include "core/util/ModelLimits.h"
+#include "core/util/NumericArrays.h"
 #include "core/model/Rate.h"
 #include "core/model/Reservoir.h"
 #include "core/model/State.h"
@@ -176,8 +177,8 @@ class Model : public Markov {
   bool GetTausAndAmplitudes(int* n, double* taus, double* amps);
   bool GetTransitionMatrix(double dt, double** P);
   bool IsTransitionMatrixDefective();
-  // False, writing nothing, when the model is not solved or its solve found
-  // no steady state.
+  // False, writing nothing, when the model is not solved, its solve found
+  // no steady state or the prepared time course has no amplitudes.
   bool SaveSolution(double* pInf, double* taus, double** amps, double* effCurrents, SolutionContext& context);
   // False, changing nothing, when the model's size differs from the saved one.
   bool RestoreSolution(const double* pInf, const double* taus, double** amps, const double* effCurrents,
@@ -218,9 +219,8 @@ class Model : public Markov {
   Markov groupSolver_;
   double allStatesWork_[MAXSTATESMODEL] = {};
   double effectiveWork_[MAXSTATESMODEL] = {};
-  std::unique_ptr<double[]> spectralValues_;
-  std::unique_ptr<double*[]> spectralRows_;
-  std::unique_ptr<double**[]> spectralPlanes_;
+  // The storage SpectralTensor points into; replaced by AllocSpectralTensor.
+  NumTensor3<double> spectralTensor_;
 
  public:
 

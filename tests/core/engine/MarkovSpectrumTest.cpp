@@ -8,6 +8,7 @@
 #include "core/engine/Markov.h"
 #include "platform/testing/ScriptedServices.h"
 #include "tests/core/engine/ChainReference.h"
+#include "tests/core/engine/LongDoubleReference.h"
 
 namespace {
 
@@ -264,6 +265,47 @@ TEST_F(MarkovSpectrumTest, TransitionMatricesOfRepeatedAndDefectiveEigenvalues) 
     }
   }
   EXPECT_TRUE(services->boxes.empty());
+}
+
+TEST_F(MarkovSpectrumTest, TransitionMatricesOfStiffAndLargeChainsHoldInEveryRow) {
+  // The hundred-state chain of 449 forward and 1113 backward per second,
+  // whose steady state spans forty decades, and the stiff three-state chain.
+  const int n = 100;
+  Rates chain(n, std::vector<double>(n, 0.0));
+  LongRates exactRates(n, std::vector<long double>(n, 0.0L));
+  for (int i = 0; i + 1 < n; ++i) {
+    chain[i][i + 1] = static_cast<double>(exactRates[i][i + 1] = 1000.0L * std::exp(-0.8L));
+    chain[i + 1][i] = static_cast<double>(exactRates[i + 1][i] = 500.0L * std::exp(0.8L));
+  }
+  const Rates stiff = {{0, 1e8, 0}, {1e8, 0, 1e-8}, {0, 1e-6, 0}};
+  LongRates stiffExact = {{0, 1e8L, 0}, {1e8L, 0, 1e-8L}, {0, 1e-6L, 0}};
+  struct Case {
+    const Rates& k;
+    const LongRates& exact;
+    double dt;
+  };
+  for (const Case& c : {Case{chain, exactRates, 1e-4}, Case{chain, exactRates, 0.01}, Case{chain, exactRates, 1.0},
+                        Case{stiff, stiffExact, 1e-9}, Case{stiff, stiffExact, 1e-6}}) {
+    const int size = static_cast<int>(c.k.size());
+    LoadRates(m, c.k);
+    ASSERT_TRUE(m.SetRates(m.K));
+    std::vector<std::vector<double>> p(size, std::vector<double>(size));
+    std::vector<double*> P(size);
+    for (int i = 0; i < size; ++i) P[i] = p[i].data();
+    ASSERT_TRUE(m.CalcTransitionMatrix(c.dt, P.data())) << size << " dt " << c.dt;
+    for (int i = 0; i < size; ++i) {
+      double sum = 0.0;
+      for (double v : p[i]) sum += v;
+      EXPECT_NEAR(sum, 1.0, 1e-12) << size << " dt " << c.dt << " row " << i;
+    }
+    for (int i : {0, size / 2, size - 1}) {
+      std::vector<long double> start(size, 0.0L);
+      start[i] = 1.0L;
+      const auto row = ReferencePropagate(c.exact, start, c.dt);
+      for (int j = 0; j < size; ++j)
+        EXPECT_NEAR(p[i][j], static_cast<double>(row[j]), 1e-12) << size << " dt " << c.dt << " " << i << "->" << j;
+    }
+  }
 }
 
 TEST_F(MarkovSpectrumTest, TransitionMatrixRefusesBadRatesAndSteps) {

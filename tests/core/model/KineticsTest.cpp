@@ -271,4 +271,28 @@ TEST(Kinetics, HundredStateChainRelaxesAsTheExactSolution) {
   }
 }
 
+TEST(Kinetics, TheDefectiveChainHasATimeCourseButNoTerms) {
+  // 0 -> 1 -> 2 at rate 1: p1(t) = t e^-t, which no sum of exponentials gives.
+  auto model = BuildKineticModel({"0", "-1", "0"}, {{0, 1, "1"}, {1, 2, "1"}});
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  const double start[3] = {1.0, 0.0, 0.0};
+  ASSERT_TRUE(model->PrepareJump(start));
+  for (double t : {0.5, 1.0, 4.0}) {
+    double I = 0.0, p[3];
+    ASSERT_TRUE(model->GetTimeCourse(t, &I, p));
+    EXPECT_NEAR(p[1], t * std::exp(-t), 1e-14) << t;
+    EXPECT_NEAR(I, -t * std::exp(-t), 1e-14) << t;
+  }
+  int n = -1;
+  double taus[2], amps[3];
+  EXPECT_FALSE(model->GetTausAndAmplitudes(&n, taus, amps));
+  double pInf[3], effCurrents[3];
+  RowMatrix A(3);
+  SolutionContext context;
+  EXPECT_FALSE(model->SaveSolution(pInf, taus, A, effCurrents, context));
+  RowMatrix P(3);
+  ASSERT_TRUE(model->GetTransitionMatrix(2.0, P));
+  EXPECT_NEAR(P[0][1], 2.0 * std::exp(-2.0), 1e-14);
+}
+
 }  // namespace

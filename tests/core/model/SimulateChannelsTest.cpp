@@ -101,7 +101,9 @@ TEST(SimulateChannels, RefusesBadArgumentsWithTheirMessages) {
                                          durations, trace.data()));
     if (c.message) {
       ASSERT_EQ(services->boxes.size(), c.reported ? 2u : 1u);
-      if (c.reported) EXPECT_EQ(services->boxes.front().text, c.reported);
+      if (c.reported) {
+        EXPECT_EQ(services->boxes.front().text, c.reported);
+      }
       EXPECT_EQ(services->boxes.back().text, c.message);
       EXPECT_EQ(services->boxes.back().caption, "Alert");
     } else {
