@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -200,24 +201,33 @@ TEST(Kinetics, ARateThatIsNegativeOrNotFiniteIsRefusedByName) {
   EXPECT_NE(services->boxes[1].text.find("at -40 mV"), std::string::npos);
 }
 
+// The nicotinic mechanism of Colquhoun and Hawkes (1982): AR*, A2R*, A2R,
+// AR, R, with the agonist concentration in A[0].
+std::unique_ptr<Model> CH82() {
+  return BuildKineticModel({"-1", "-1", "0", "0", "0"}, {{0, 1, "5e8*A[0]"},
+                                                          {0, 3, "3000"},
+                                                          {1, 0, "2/3"},
+                                                          {1, 2, "500"},
+                                                          {2, 1, "15000"},
+                                                          {2, 3, "4000"},
+                                                          {3, 0, "15"},
+                                                          {3, 2, "5e8*A[0]"},
+                                                          {3, 4, "2000"},
+                                                          {4, 3, "1e8*A[0]"}});
+}
+
+LongRates CH82Rates(long double c) {
+  LongRates k(5, std::vector<long double>(5, 0.0L));
+  k[0][1] = 5e8L * c, k[0][3] = 3000, k[1][0] = 2.0L / 3.0L, k[1][2] = 500, k[2][1] = 15000;
+  k[2][3] = 4000, k[3][0] = 15, k[3][2] = 5e8L * c, k[3][4] = 2000, k[4][3] = 1e8L * c;
+  return k;
+}
+
 TEST(Kinetics, SteadyStateOfCH82AtOneNanomolarHoldsInEveryState) {
-  // AR*, A2R*, A2R, AR, R with the agonist concentration in A[0].
-  auto model = BuildKineticModel({"-1", "-1", "0", "0", "0"}, {{0, 1, "5e8*A[0]"},
-                                                                {0, 3, "3000"},
-                                                                {1, 0, "2/3"},
-                                                                {1, 2, "500"},
-                                                                {2, 1, "15000"},
-                                                                {2, 3, "4000"},
-                                                                {3, 0, "15"},
-                                                                {3, 2, "5e8*A[0]"},
-                                                                {3, 4, "2000"},
-                                                                {4, 3, "1e8*A[0]"}});
+  auto model = CH82();
   model->A[0] = 1e-9;
   ASSERT_TRUE(model->SetVoltage(-100.0, true));
-  LongRates k(5, std::vector<long double>(5, 0.0L));
-  k[0][1] = 0.5L, k[0][3] = 3000, k[1][0] = 2.0L / 3.0L, k[1][2] = 500, k[2][1] = 15000;
-  k[2][3] = 4000, k[3][0] = 15, k[3][2] = 0.5L, k[3][4] = 2000, k[4][3] = 0.1L;
-  const auto reference = ReferenceStationary(k);
+  const auto reference = ReferenceStationary(CH82Rates(1e-9L));
   double I = 0.0, effective[5], all[5];
   ASSERT_TRUE(model->GetSteadyState(&I, effective));
   ASSERT_TRUE(model->GetSteadyStateAllStates(&I, all, nullptr));
@@ -228,6 +238,27 @@ TEST(Kinetics, SteadyStateOfCH82AtOneNanomolarHoldsInEveryState) {
   }
   const double open = static_cast<double>(reference[0] + reference[1]);
   EXPECT_NEAR(I, -open, 1e-12 * open);
+}
+
+TEST(Kinetics, CH82RelaxesFromTheSteadyStateOfAnotherConcentration) {
+  // From 100 uM to 1 nM and back: starts far from the steady state in
+  // probabilities many decades apart.
+  const std::array<double, 2> jumps[] = {{1e-4, 1e-9}, {1e-9, 1e-4}};
+  for (const auto& jump : jumps) {
+    auto model = CH82();
+    model->A[0] = jump[0];
+    ASSERT_TRUE(model->SetVoltage(-100.0, true));
+    double I = 0.0, start[5], p[5];
+    ASSERT_TRUE(model->GetSteadyState(&I, start));
+    model->A[0] = jump[1];
+    ASSERT_TRUE(model->SetVoltage(-100.0, true));
+    ASSERT_TRUE(model->PrepareJump(start));
+    for (double t : {1e-5, 1e-4, 1e-3, 0.01}) {
+      ASSERT_TRUE(model->GetTimeCourse(t, &I, p));
+      const auto exact = ReferencePropagate(CH82Rates(jump[1]), std::vector<long double>(start, start + 5), t);
+      for (int i = 0; i < 5; ++i) EXPECT_NEAR(p[i], static_cast<double>(exact[i]), 1e-12) << jump[1] << " " << t;
+    }
+  }
 }
 
 TEST(Kinetics, HundredStateChainRelaxesAsTheExactSolution) {
