@@ -1,6 +1,9 @@
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/CMainFrame.h"
+#include "app/CTrellisoriaApp.h"
 #include "platform/qt/DesktopApplication.h"
 #include "platform/qt/QtServices.h"
 
@@ -11,10 +14,15 @@ int main(int argc, char** argv) {
   QtServices* desktop = services.get();
   InstallServices(std::move(services));
 
-  CMainFrame frame;
-  desktop->SetMainWindow(&frame);
-  frame.show();
-  int result = DesktopApplication::exec();
+  int result = 1;
+  {
+    CTrellisoriaApp app;
+    std::vector<std::string> arguments;
+    // Qt has taken its own options out of argv.
+    for (int k = 1; k < argc; ++k) arguments.emplace_back(argv[k]);
+    app.MainFrameCreated = [desktop](CMainFrame& frame) { desktop->SetMainWindow(&frame); };
+    if (app.InitInstance(arguments)) result = DesktopApplication::exec();
+  }
   // The desktop services go while the application still exists.
   InstallServices(nullptr);
   return result;

@@ -1,7 +1,11 @@
 #include "platform/DefaultServices.h"
 
 MessageResult DefaultAnswer(MessageButtons buttons) {
-  return buttons == MessageButtons::YesNo ? MessageResult::Yes : MessageResult::Ok;
+  switch (buttons) {
+    case MessageButtons::YesNo:
+    case MessageButtons::YesNoCancel: return MessageResult::Yes;
+    default: return MessageResult::Ok;
+  }
 }
 
 MessageResult DefaultServices::MessageBox(const MessageBoxRequest& request) {

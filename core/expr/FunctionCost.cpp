@@ -20,27 +20,27 @@ struct Counter {
   std::vector<double> sizes;
 
   const FunctionNode* Body(int f) const {
-    return f >= 0 && static_cast<std::size_t>(f) < functions.size() ? functions[f].Tree : nullptr;
+    return f >= 0 && static_cast<std::size_t>(f) < functions.size() ? functions[f].Tree.get() : nullptr;
   }
 };
 
 double TreeSize(const FunctionNode* node) {
-  return node ? 1.0 + TreeSize(node->Left) + TreeSize(node->Right) : 0.0;
+  return node ? 1.0 + TreeSize(node->Left.get()) + TreeSize(node->Right.get()) : 0.0;
 }
 
 // The functions called in a tree, in order, repeats included.
 void CollectCalls(const FunctionNode* node, std::vector<int>& calls) {
   if (!node) return;
   if (node->Kind == FunctionNode::KindUserFunction) calls.push_back(node->Index);
-  CollectCalls(node->Left, calls);
-  CollectCalls(node->Right, calls);
+  CollectCalls(node->Left.get(), calls);
+  CollectCalls(node->Right.get(), calls);
 }
 
 // The nodes of the tree plus, for every call, the cost of the function
 // called: counted already, or still open (a cycle).
 double TreeCost(const FunctionNode* node, const Counter& c) {
   if (!node) return 0.0;
-  double cost = 1.0 + TreeCost(node->Left, c) + TreeCost(node->Right, c);
+  double cost = 1.0 + TreeCost(node->Left.get(), c) + TreeCost(node->Right.get(), c);
   if (node->Kind == FunctionNode::KindUserFunction && c.Body(node->Index)) {
     const int f = node->Index;
     cost += c.visits[f] == Visit::Done ? c.costs[f] : FunctionNode::MaxFunctionDepth * c.sizes[f];
@@ -103,7 +103,7 @@ int FindCostlyFunction(std::span<const FunctionEntry> functions) {
     if (!costly(f)) continue;
     if (first < 0) first = f;
     calls.clear();
-    CollectCalls(functions[static_cast<std::size_t>(f)].Tree, calls);
+    CollectCalls(functions[static_cast<std::size_t>(f)].Tree.get(), calls);
     if (std::none_of(calls.begin(), calls.end(), costly)) return f;
   }
   // Only cycles of costly functions: any of them.

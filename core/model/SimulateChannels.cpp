@@ -5,6 +5,7 @@
 
 #include "core/model/Model.h"
 #include "core/util/Alert.h"
+#include "core/util/PhysicalConstants.h"
 #include "core/util/Random.h"
 #include "core/util/SegmentPointCount.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kMaxSimulatedStates = 50;
 constexpr int kSteps = 3;
-constexpr double kElementaryCharge = 1.60218e-19;
 
 // Everything a channel needs at the three step voltages.
 struct SimulationTables {
@@ -37,6 +37,7 @@ struct SimulationTables {
 // first, ends; a missing, negative or overlong duration stays inside the trace.
 int StepEnd(int first, double duration, double sampleTime, int nPoints) {
   const int samples = SegmentPointCount(duration, sampleTime);
+  if (samples <= 0) return first;
   return samples >= nPoints - first ? nPoints : first + samples;
 }
 

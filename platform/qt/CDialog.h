@@ -49,8 +49,9 @@ class CDialog : public QDialog {
 
   void reject() override;
 
- private:
+  // Gives a control of any kind its id and its place in dialog units.
   void Place(QWidget* control, int id, int x, int y, int width, int height);
 
+ private:
   DialogUnits units_;
 };

@@ -74,12 +74,19 @@ MessageResult QtServices::MessageBox(const MessageBoxRequest& request) {
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       box.setDefaultButton(QMessageBox::Yes);
       break;
+    case MessageButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Yes);
+      box.setEscapeButton(QMessageBox::Cancel);
+      break;
   }
   switch (box.exec()) {
     case QMessageBox::Cancel: return MessageResult::Cancel;
     case QMessageBox::Yes: return MessageResult::Yes;
     case QMessageBox::No: return MessageResult::No;
-    default: return request.buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Ok;
+    default:
+      if (request.buttons == MessageButtons::YesNoCancel) return MessageResult::Cancel;
+      return request.buttons == MessageButtons::YesNo ? MessageResult::No : MessageResult::Ok;
   }
 }
 

@@ -25,10 +25,10 @@ TEST(ScriptedServicesTest, UnqueuedQuestionsGetTheDefaultAndAreLogged) {
     MessageResult expected;
   };
   for (Case c : {Case{MessageButtons::Ok, MessageResult::Ok}, Case{MessageButtons::OkCancel, MessageResult::Ok},
-                 Case{MessageButtons::YesNo, MessageResult::Yes}}) {
+                 Case{MessageButtons::YesNo, MessageResult::Yes}, Case{MessageButtons::YesNoCancel, MessageResult::Yes}}) {
     EXPECT_EQ(GetServices().MessageBox({"text", "caption", c.buttons}), c.expected);
   }
-  ASSERT_EQ(host->boxes.size(), 3u);
+  ASSERT_EQ(host->boxes.size(), 4u);
   EXPECT_EQ(host->boxes[2].text, "text");
   EXPECT_EQ(host->boxes[2].caption, "caption");
   EXPECT_EQ(host->boxes[2].buttons, MessageButtons::YesNo);

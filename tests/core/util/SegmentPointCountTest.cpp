@@ -2,29 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <limits>
 
 namespace {
 
-TEST(SegmentPointCount, CountsWholeIntervalsToleratingRounding) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
+TEST(SegmentPointCount, WholeQuotientsCountInFull) {
+  for (double interval : {0.1, 0.02, 0.05, 0.001, 0.3, 1.0 / 3.0}) {
+    for (int n = 0; n <= 20000; ++n) {
+      ASSERT_EQ(SegmentPointCount(n * interval, interval), n) << n << " at " << interval;
+    }
+  }
   const double inf = std::numeric_limits<double>::infinity();
-  const int largest = std::numeric_limits<int>::max();
   struct Case {
     double duration;
     double interval;
-    int count;
+    int points;
   };
-  const Case cases[] = {
-      {0.3e-3, 0.1e-3, 3},  {0.7, 0.1, 7},    {0.003, 0.001, 3}, {1.0, 0.1, 10},   {0.35, 0.1, 3},
-      {0.0105, 0.001, 10},  {0.1, 0.3, 0},    {0.0, 0.1, 0},     {-1.0, 0.1, 0},   {nan, 0.1, 0},
-      {1.0, 0.0, 0},        {1.0, -0.1, 0},   {1.0, nan, 0},     {inf, 0.1, largest},
-      {1e300, 1e-300, largest},
-      // A quotient just below a whole number by more than rounding stays below it.
-      {3.0 - 1e-12, 1.0, 2},
-  };
+  const Case cases[] = {{0.3, 0.1, 3},           {0.3e-3, 0.1e-3, 3},      {0.003, 0.001, 3},
+                        {0.7, 0.1, 7},           {0.29, 0.1, 2},           {0.35, 0.1, 3},
+                        {0.0105, 0.001, 10},     {-0.05, 0.1, 0},          {-0.3, 0.1, -3},
+                        {1.0, 0.0, 0},           {1.0, -0.1, 0},           {NAN, 0.1, 0},
+                        {1.0, NAN, 0},           {inf, 0.1, 0},            {1e300, 1e-10, INT_MAX},
+                        {-1e300, 1e-10, INT_MIN}, {0.1 * (1 - 1e-12), 0.1, 0}, {3.0 - 1e-12, 1.0, 2}};
   for (const Case& c : cases)
-    EXPECT_EQ(SegmentPointCount(c.duration, c.interval), c.count) << c.duration << " / " << c.interval;
+    EXPECT_EQ(SegmentPointCount(c.duration, c.interval), c.points) << c.duration << " at " << c.interval;
 }
 
 }  // namespace

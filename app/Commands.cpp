@@ -1,0 +1,385 @@
+#include "app/Commands.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "app/CMainFrame.h"
+#include "app/CTrellisoriaApp.h"
+#include "app/CTrellisoriaDoc.h"
+#include "app/CTrellisoriaView.h"
+#include "app/DocumentManager.h"
+#include "app/Splitt.h"
+#include "app/diagram/EditStates.h"
+#include "runs/PlotView.h"
+
+namespace {
+
+// The top-level menus.
+constexpr const char* file = "&File";
+constexpr const char* edit = "&Edit";
+constexpr const char* view = "&View";
+constexpr const char* window = "&Window";
+constexpr const char* help = "&Help";
+constexpr const char* test = "Test";
+constexpr const char* go = "Go";
+constexpr const char* vary = "Vary Param";
+constexpr const char* show = "Sh&ow";
+constexpr const char* variables = "V&ariables";
+constexpr const char* functions = "F&unctions";
+constexpr const char* tix = "Wr&iteTix / Vantrel";
+constexpr const char* transporter = "Transporter";
+constexpr const char* loops = "Loops";
+constexpr const char* model = "Model";
+constexpr const char* showFunctions = "ShowFunctions";
+constexpr const char* hm = "HM";
+
+// Builds one row of the table.
+class Row {
+ public:
+  Row(int id, std::string menu, std::string label) {
+    command_.id = id;
+    command_.menu = std::move(menu);
+    command_.label = std::move(label);
+  }
+  Row& Keys(std::string keys) {
+    command_.keys = std::move(keys);
+    return *this;
+  }
+  Row& Tool(int slot, std::string tip) {
+    command_.toolBarSlot = slot;
+    command_.toolTip = std::move(tip);
+    return *this;
+  }
+  Row& Status(std::string text) {
+    command_.statusText = std::move(text);
+    return *this;
+  }
+  Row& By(CommandHandler handler, EnabledRule enabled = nullptr) {
+    command_.serve = CommandServe::Served;
+    command_.handler = handler;
+    command_.enabled = enabled;
+    return *this;
+  }
+  Row& Checked(EnabledRule checked) {
+    command_.checked = checked;
+    return *this;
+  }
+  Row& Unserved() {
+    command_.serve = CommandServe::Unserved;
+    return *this;
+  }
+  Row& Place(unsigned placement) {
+    command_.placement |= placement;
+    return *this;
+  }
+  Row& NoDocument(std::string menu, std::string label, unsigned placement = 0) {
+    command_.placement |= InNoDocumentMenu | placement;
+    command_.noDocumentMenu = std::move(menu);
+    command_.noDocumentLabel = std::move(label);
+    return *this;
+  }
+  operator Command() const { return command_; }
+
+ private:
+  Command command_;
+};
+
+bool HasDocumentWindow(CMainFrame& frame, int) { return frame.ActiveSplitt() != nullptr; }
+bool CanPasteArray(CMainFrame& frame, int id) { return HasDocumentWindow(frame, id) && frame.ArrayCopied(); }
+bool ToolBarShown(CMainFrame& frame, int) { return frame.ToolBarShown(); }
+bool StatusBarShown(CMainFrame& frame, int) { return frame.StatusBarShown(); }
+bool HasRecentFile(CMainFrame& frame, int id) {
+  return id - Cmd::FirstRecentFile < static_cast<int>(frame.Documents().RecentFiles().Files().size());
+}
+bool IsLoadedTrace(CMainFrame& frame, int id) {
+  return HasDocumentWindow(frame, id) && id - Cmd::General <= frame.App().NTraces;
+}
+bool IsCurrentTrace(CMainFrame& frame, int id) {
+  CTrellisoriaView* view = frame.GetPlotView();
+  return view != nullptr && view->Plot().CurrentTrace == id - Cmd::General;
+}
+
+// A handler of the active document window.
+template <void (Splitt::*member)()>
+void OnSplitt(CMainFrame& frame, int) {
+  if (Splitt* splitt = frame.ActiveSplitt()) (splitt->*member)();
+}
+
+// A handler of the active document window's own plot view.
+template <void (CTrellisoriaView::*member)()>
+void OnActiveView(CMainFrame& frame, int) {
+  if (Splitt* splitt = frame.ActiveSplitt()) (splitt->OwnPlotView()->*member)();
+}
+
+// A handler of the diagram pane of the active document's first window.
+template <void (StateDiagram::*member)()>
+void OnDiagram(CMainFrame& frame, int) {
+  if (Splitt* splitt = frame.ActiveSplitt())
+    if (EditStates* pane = splitt->GetStatesView()) (pane->Diagram().*member)();
+}
+
+// A handler of the frame.
+template <void (CMainFrame::*member)()>
+void OnFrame(CMainFrame& frame, int) {
+  (frame.*member)();
+}
+
+// A handler of the application.
+template <void (CTrellisoriaApp::*member)()>
+void OnApp(CMainFrame& frame, int) {
+  (frame.App().*member)();
+}
+
+void OnFileClose(CMainFrame& frame, int) {
+  if (CTrellisoriaDoc* doc = frame.ActiveDocument()) frame.Documents().CloseDocument(*doc);
+}
+void OnFileSave(CMainFrame& frame, int) {
+  if (CTrellisoriaDoc* doc = frame.ActiveDocument()) frame.Documents().SaveDocument(*doc);
+}
+void OnFileSaveAs(CMainFrame& frame, int) {
+  if (CTrellisoriaDoc* doc = frame.ActiveDocument()) frame.Documents().SaveDocumentAs(*doc);
+}
+void OnRecentFile(CMainFrame& frame, int id) { frame.Documents().OpenRecentFile(id - Cmd::FirstRecentFile); }
+void OnNewWindow(CMainFrame& frame, int) {
+  if (CTrellisoriaDoc* doc = frame.ActiveDocument()) frame.Documents().NewWindow(*doc);
+}
+void OnTrace(CMainFrame& frame, int id) {
+  if (Splitt* splitt = frame.ActiveSplitt()) splitt->OnTrace(id - Cmd::General);
+}
+
+std::vector<Command> BuildTable() {
+  const std::string rarely = std::string(edit) + "/Rarely used", reservoirs = std::string(go) + "/Limited Reservoirs";
+  std::vector<Command> table = {
+      // File
+      Row(Cmd::FileNew, file, "&New")
+          .Tool(0, "New")
+          .By(OnApp<&CTrellisoriaApp::OnFileNew>)
+          .NoDocument(file, "&New\tCtrl+N"),
+      Row(Cmd::FileOpen, file, "&Open...\tCtrl+O")
+          .Keys("Ctrl+O")
+          .Tool(1, "Open")
+          .By(OnApp<&CTrellisoriaApp::OnFileOpen>)
+          .NoDocument(file, "&Open...\tCtrl+O"),
+      Row(Cmd::FileClose, file, "&Close").By(OnFileClose, HasDocumentWindow),
+      Row(Cmd::FileSave, file, "&Save").Tool(2, "Save").By(OnFileSave, HasDocumentWindow),
+      Row(Cmd::FileSaveAs, file, "Save &As...\tCtrl+S").Keys("Ctrl+S").By(OnFileSaveAs, HasDocumentWindow),
+      Row(Cmd::SaveParams, file, "Save &Params\tCtrl+P")
+          .Keys("Ctrl+P")
+          .Tool(18, " Save Params As")
+          .Status("Save Params ")
+          .By(OnFrame<&CMainFrame::OnSaveParams>)
+          .Place(SeparatorBefore),
+      Row(Cmd::LoadParams, file, "&Load  Params\tCtrl+L")
+          .Keys("Ctrl+L")
+          .Tool(17, "Load Params")
+          .By(OnFrame<&CMainFrame::OnLoadParams>),
+      Row(32821, file, "LoadData").Place(SeparatorBefore),
+      Row(32903, file, "Load \"new\" data"),
+      Row(32865, file, "Load KD and Tau data"),
+      Row(32928, file, "Load Trace"),
+      Row(32832, file, "&Export").Place(SeparatorBefore),
+      Row(32876, file, "Write Equations on text file"),
+      Row(Cmd::FilePrintSetup, "", "P&rint Setup...")
+          .By(OnApp<&CTrellisoriaApp::OnFilePrintSetup>)
+          .NoDocument(file, "P&rint Setup...", SeparatorBeforeInNoDocumentMenu),
+      Row(Cmd::FirstRecentFile, file, "Recent File")
+          .By(OnRecentFile, HasRecentFile)
+          .Place(SeparatorBefore)
+          .NoDocument(file, "Recent File", SeparatorBeforeInNoDocumentMenu),
+      Row(Cmd::AppExit, file, "E&xit")
+          .By(OnFrame<&CMainFrame::OnAppExit>)
+          .Place(SeparatorBefore)
+          .NoDocument(file, "E&xit", SeparatorBeforeInNoDocumentMenu),
+
+      // Edit
+      Row(Cmd::EditUndo, edit, "&Undo\tCtrl+Z").Keys("Ctrl+Z;Alt+Backspace").Unserved(),
+      Row(Cmd::EditCut, edit, "Cu&t\tCtrl+X").Keys("Ctrl+X;Shift+Del").Tool(4, "Cut").Unserved().Place(SeparatorBefore),
+      Row(Cmd::EditCopy, edit, "&Copy\tCtrl+C").Keys("Ctrl+Ins").Tool(5, "Copy").Unserved(),
+      Row(Cmd::EditPaste, edit, "&Paste\tCtrl+V").Keys("Shift+Ins").Tool(6, "Paste").Unserved(),
+      Row(Cmd::CopyArray, edit, "Copy Array in \"Clipboard\"")
+          .By(OnSplitt<&Splitt::OnCopyArray>, HasDocumentWindow)
+          .Place(SeparatorBefore),
+      Row(Cmd::PasteArray, edit, "Paste Array From \"Clipboard\"").By(OnSplitt<&Splitt::OnPasteArray>, CanPasteArray),
+      Row(32938, edit, "Vary which params"),
+      Row(Cmd::EditParams, edit, "&Edit Params\tCtrl+E").Keys("Ctrl+E").Tool(15, "Edit params"),
+      Row(Cmd::EditArray, edit, "Edit &Array\tCtrl+A").Keys("Ctrl+A").Tool(14, "Edit Array"),
+      Row(Cmd::EditAltArray, edit, "Edit Alt A&rray\tCtrl+R").Keys("Ctrl+R"),
+      Row(Cmd::EditShowRates, edit, "Edit Show Rates").Tool(16, "Edit Show Rates"),
+      Row(32871, edit, "Initial Probs"),
+      Row(32829, edit, "Scale Current").By(OnDiagram<&StateDiagram::EditScaleCurrent>, HasDocumentWindow),
+      Row(32831, edit, "Scale VCurrent").By(OnDiagram<&StateDiagram::EditScaleVCurrent>, HasDocumentWindow),
+      Row(32834, edit, "Copy used Alt params to params"),
+      Row(32857, edit, "copy array in alt array"),
+      Row(Cmd::EditMaxIter, edit, "Edit MaxIter").By(OnFrame<&CMainFrame::OnEditMaxIter>),
+      Row(32933, edit, "Filter current trace"),
+      Row(32934, edit, "Add white noise"),
+      Row(32935, edit, "Edit trace"),
+      Row(Cmd::EditStimulation, edit, "pgf file\tF9").Keys("F9"),
+      Row(Cmd::CompressionFactor, rarely, "Compression Factor").By(OnFrame<&CMainFrame::OnCompressionFactor>),
+      Row(32830, rarely, "Scale VRates").By(OnDiagram<&StateDiagram::EditScaleVRates>, HasDocumentWindow),
+      Row(32870, rarely, "Fit tau params"),
+      Row(Cmd::ScaleCond1, rarely, "Scale Cond 1").By(OnFrame<&CMainFrame::OnScaleCond1>),
+      Row(32861, rarely, "Dose response params"),
+
+      // View
+      Row(Cmd::ViewToolBar, view, "&Toolbar")
+          .By(OnFrame<&CMainFrame::OnViewToolBar>)
+          .Checked(ToolBarShown)
+          .NoDocument(view, "&Toolbar"),
+      Row(Cmd::General, view, "General").By(OnSplitt<&Splitt::OnGeneral>, HasDocumentWindow).Checked(IsCurrentTrace),
+      Row(Cmd::ViewStatusBar, view, "&Status Bar")
+          .By(OnFrame<&CMainFrame::OnViewStatusBar>)
+          .Checked(StatusBarShown)
+          .NoDocument(view, "&Status Bar"),
+
+      // Window
+      Row(Cmd::NewWindow, window, "&New Window").By(OnNewWindow, HasDocumentWindow),
+      Row(Cmd::Cascade, window, "&Cascade").By(OnFrame<&CMainFrame::OnCascade>, HasDocumentWindow),
+      Row(Cmd::Tile, window, "&Tile").By(OnFrame<&CMainFrame::OnTile>, HasDocumentWindow),
+      Row(Cmd::ArrangeIcons, window, "&Arrange Icons").By(OnFrame<&CMainFrame::OnArrangeIcons>, HasDocumentWindow),
+
+      // Help
+      Row(Cmd::AppAbout, help, "&About Trellisoria...")
+          .Tool(3, "About")
+          .By(OnApp<&CTrellisoriaApp::OnAppAbout>)
+          .NoDocument(help, "&About Trellisoria..."),
+
+      // Test
+      Row(32950, test, "Copy Model"),
+      Row(32955, test, "Admittance"),
+
+      // Go
+      Row(32959, reservoirs, "Calculate"),
+      Row(32960, reservoirs, "Replot"),
+      Row(32956, reservoirs, "Edit"),
+      Row(32961, reservoirs, "Export to Clipboard"),
+      Row(Cmd::SteadyState, go, "&Steady State\tCtrl+D").Keys("Ctrl+D").Tool(8, "Steady state"),
+      Row(Cmd::TimeCourse, go, "&Time Course\tCtrl+T").Keys("Ctrl+T").Tool(7, "Timecourse"),
+      Row(Cmd::Autocovariance, go, "&Autocovariance\tCtrl+U").Keys("Ctrl+U"),
+      Row(Cmd::Variance, go, "&Variance\tCtrl+N").Keys("Ctrl+N"),
+      Row(32816, go, "Show&Rates"),
+      Row(Cmd::Clear, go, "&Clear\tCtrl+C")
+          .Keys("Ctrl+C")
+          .Tool(10, "Clear screen")
+          .By(OnSplitt<&Splitt::OnClear>, HasDocumentWindow),
+      Row(32833, go, "Variance-Mean"),
+      Row(Cmd::Simulate, go, "Simulate").Tool(9, "Simulate"),
+      Row(Cmd::DwellTimeHistogram, go, "Dwell Time Histogram").Tool(11, "Dwelltime histogram"),
+      Row(32862, go, "Dose response"),
+      Row(32872, go, "Cal InitProb from VHOLD"),
+      Row(32902, go, "Show Different Thickness").By(OnDiagram<&StateDiagram::ShowDifferentThickness>, HasDocumentWindow),
+      Row(Cmd::ExecutePgf, go, "Execute Currently selected pgf\tCtrl+F9").Keys("Ctrl+F9"),
+      Row(32947, go, "Spectrum"),
+      Row(32953, go, "Check for defective transition matrix"),
+      Row(32954, go, "Execute pgf with Rs and Cm"),
+
+      // Vary Param
+      Row(Cmd::VarySteadyState, vary, "&Steady State").Tool(13, "Vary Steady State"),
+      Row(Cmd::VaryTimeCourse, vary, "&Time Course").Tool(12, "Vary Time Course"),
+      Row(32819, vary, "&Autocovariance"),
+      Row(32820, vary, "Show&Rates"),
+      Row(32863, vary, "Dose Response"),
+      Row(32944, vary, "pgf execution"),
+
+      // Show
+      Row(32822, show, "ShowData"),
+      Row(32823, show, "CalcFit"),
+      Row(Cmd::Fit, show, "Fit\tCtrl+F").Keys("Ctrl+F"),
+      Row(32827, show, "Show All Data"),
+      Row(32864, show, "Show KD and Tau"),
+      Row(Cmd::FitKDAndTau, show, "Fit KD and Tau \tF"),
+
+      // Variables
+      Row(Cmd::AddVariable, variables, "&Add\tA"),
+      Row(Cmd::EditVariable, variables, "&Edit\tE"),
+      Row(32844, variables, "&Remove (at end)"),
+      Row(Cmd::RemoveAnyVariable, variables, "Remove (any)\tR"),
+      Row(Cmd::InsertVariable, variables, "Insert variable before\tI"),
+      Row(32875, variables, "Show Value"),
+
+      // Functions
+      Row(32867, functions, "&Add"),
+      Row(32868, functions, "&Remove (at end)"),
+      Row(32869, functions, "Edit"),
+      Row(32874, functions, "Tran&sporter/gating function"),
+      Row(32948, functions, "Explicit \"auto\""),
+      Row(32949, functions, "Show aggregates"),
+
+      // WriteTix / Vantrel
+      Row(Cmd::WriteTimecourseToTixFile, tix, "Write Timecourse to TixFile\tCtrl+W").Keys("Ctrl+W"),
+      Row(32943, tix, "Write Last Vantrel stimulation to file"),
+
+      Row(Cmd::Transporter, transporter, "Transporter\tCtrl+K").Keys("Ctrl+K"),
+
+      // Loops
+      Row(32881, loops, "Show Total Number of Loops"),
+      Row(32882, loops, "Calculate by loop sequence"),
+      Row(Cmd::CalculateLoopByIndex, loops, "Calculate by loop index\tCtrl+M").Keys("Ctrl+M"),
+
+      // Model
+      Row(32889, model, "Edit"),
+      Row(32890, model, "Parse"),
+      Row(32891, model, "Close"),
+      Row(32951, model, "Aggregate"),
+      Row(32952, model, "Make N Channels"),
+
+      Row(32897, showFunctions, "SpecialFunction"),
+      Row(32898, showFunctions, "Func"),
+
+      // HM
+      Row(32929, hm, "Fit"),
+      Row(32930, hm, "Test"),
+      Row(32931, hm, "Idealize"),
+      Row(32937, hm, "WriteEvlFile"),
+
+      // Keys and commands without a menu item
+      Row(Cmd::ToggleView, "", "").Keys("Ctrl+V").Status("Toggle view"),
+      Row(Cmd::NoEffect, "", "").Keys("Ctrl+I").Unserved(),
+      Row(Cmd::NextPane, "", "").Keys("F6").By(OnSplitt<&Splitt::OnNextPane>, HasDocumentWindow),
+      Row(Cmd::PreviousPane, "", "").Keys("Shift+F6").By(OnSplitt<&Splitt::OnPreviousPane>, HasDocumentWindow),
+      Row(Cmd::FilePrint, "", "").By(OnActiveView<&CTrellisoriaView::OnFilePrint>, HasDocumentWindow),
+      Row(Cmd::FilePrintDirect, "", "").By(OnActiveView<&CTrellisoriaView::OnFilePrintDirect>, HasDocumentWindow),
+      Row(Cmd::FilePrintPreview, "", "").By(OnActiveView<&CTrellisoriaView::OnFilePrintPreview>, HasDocumentWindow),
+  };
+  // The other entries of the recent-file list and the trace items of the View
+  // menu are placed by the menus themselves.
+  for (int k = 1; k < Cmd::RecentFileCount; ++k)
+    table.push_back(Row(Cmd::FirstRecentFile + k, "", "").By(OnRecentFile, HasRecentFile));
+  for (int id = Cmd::FirstTrace; id <= Cmd::LastTrace; ++id)
+    table.push_back(Row(id, "", "Trace" + std::to_string(id - Cmd::General))
+                        .By(OnTrace, IsLoadedTrace)
+                        .Checked(IsCurrentTrace));
+  return table;
+}
+
+}  // namespace
+
+const std::vector<Command>& Commands() {
+  static const std::vector<Command> table = BuildTable();
+  return table;
+}
+
+const Command* FindCommand(int id) {
+  static const std::map<int, const Command*> byId = [] {
+    std::map<int, const Command*> found;
+    for (const Command& command : Commands()) found.emplace(command.id, &command);
+    return found;
+  }();
+  auto found = byId.find(id);
+  return found == byId.end() ? nullptr : found->second;
+}
+
+const std::vector<std::string>& DocumentMenuTitles() {
+  static const std::vector<std::string> titles = {file,      edit,        view, window,      help,          test,
+                                                  go,        vary,        show, variables,   functions,     tix,
+                                                  transporter, loops,     model, showFunctions, hm};
+  return titles;
+}
+
+const std::vector<std::string>& NoDocumentMenuTitles() {
+  static const std::vector<std::string> titles = {file, view, help};
+  return titles;
+}
+
+bool ToolBarSeparatorBefore(int slot) { return slot == 3 || slot == 7 || slot == 9; }

@@ -1,0 +1,97 @@
+#include "app/Splitt.h"
+
+#include <QCloseEvent>
+#include <QSplitter>
+
+#include "app/CMainFrame.h"
+#include "app/CTrellisoriaApp.h"
+#include "app/CTrellisoriaDoc.h"
+#include "app/CTrellisoriaView.h"
+#include "app/DocumentManager.h"
+#include "app/diagram/EditStates.h"
+#include "platform/Services.h"
+#include "runs/PlotView.h"
+
+Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& doc)
+    : QMdiSubWindow(nullptr), frame_(frame), documents_(documents), doc_(doc) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowIcon(frame.windowIcon());
+  Splitter = new QSplitter(Qt::Vertical, this);
+  view_ = new CTrellisoriaView(doc, Splitter);
+  diagram_ = new EditStates(doc, Splitter);
+  Splitter->addWidget(view_);
+  Splitter->addWidget(diagram_);
+  Splitter->setChildrenCollapsible(false);
+  // Half the height for each pane, whatever the window's size when it is first laid out.
+  Splitter->setSizes({1, 1});
+  setWidget(Splitter);
+  doc.AddView(view_);
+  resize(640, 480);
+}
+
+Splitt::~Splitt() {
+  going_ = true;
+  doc_.RemoveView(view_);
+  delete view_;
+  view_ = nullptr;
+  documents_.WindowDestroyed(*this);
+}
+
+CTrellisoriaView* Splitt::GetPlotView() const { return doc_.pView; }
+
+QWidget* Splitt::DiagramPane() const { return diagram_; }
+
+EditStates* Splitt::GetStatesView() const {
+  for (QObject* o = doc_.pView; o != nullptr; o = o->parent())
+    if (auto* first = qobject_cast<Splitt*>(o)) return first->OwnStatesView();
+  GetServices().MessageBox({"pos = NULL, after 1st", "Sorry", MessageButtons::Ok, MessageIcon::None, true});
+  return nullptr;
+}
+
+void Splitt::UpdateTraceMenu() {
+  CTrellisoriaView* view = GetPlotView();
+  frame_.RebuildTraceItems(view->Plot().CurrentTrace);
+  view->Invalidate();
+}
+
+void Splitt::OnActivated() {
+  if (CTrellisoriaView* view = GetPlotView()) view->BindTransportDiag();
+}
+
+void Splitt::OnClear() { GetPlotView()->Plot().ClearWindow(); }
+
+void Splitt::OnCopyArray() {
+  GetPlotView()->Plot().CopyArrayToClipboard();
+}
+
+void Splitt::OnPasteArray() { GetPlotView()->Plot().PasteArrayFromClipboard(); }
+
+void Splitt::OnGeneral() { OnTrace(0); }
+
+void Splitt::OnTrace(int k) {
+  GetPlotView()->Plot().CurrentTrace = k;
+  UpdateTraceMenu();
+}
+
+void Splitt::OnNextPane() { FocusPane(1); }
+
+void Splitt::OnPreviousPane() { FocusPane(-1); }
+
+void Splitt::FocusPane(int step) {
+  const int panes = Splitter->count();
+  // The window's focus widget, which is kept while the window is not active.
+  const QWidget* focus = Splitter->window()->focusWidget();
+  int current = 0;
+  for (int k = 0; k < panes; ++k)
+    if (Splitter->widget(k) == focus) current = k;
+  Splitter->widget(((current + step) % panes + panes) % panes)->setFocus(Qt::OtherFocusReason);
+}
+
+void Splitt::closeEvent(QCloseEvent* event) {
+  if (!going_ && !documents_.CanCloseWindow(*this)) {
+    event->ignore();
+    return;
+  }
+  going_ = true;
+  QMdiSubWindow::closeEvent(event);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+
+#include "app/diagram/DiagramWindow.h"
+#include "app/diagram/StateDiagram.h"
+#include "platform/qt/BackingImageWidget.h"
+
+class PlotDocument;
+class QCheckBox;
+class QMenu;
+class QSlider;
+class QToolButton;
+class Text;
+
+// The state-diagram editor, the lower pane of a document window. The
+// diagram it owns draws on the pane's backing image and edits the
+// document's model; the pane adds the child controls (the two model
+// switches, the four menu buttons, the holding-potential field and slider)
+// and turns mouse events and menus into the diagram's operations.
+class EditStates : public BackingImageWidget, public DiagramWindow {
+  Q_OBJECT
+
+ public:
+  EditStates(PlotDocument& doc, QWidget* parent = nullptr);
+  ~EditStates() override;
+
+  StateDiagram& Diagram() { return diagram_; }
+
+  // Creates the child controls; the holding-potential field starts with the
+  // settings record's holding potential.
+  void CreateControls();
+
+  // Fills menu with the items of the pane's menu `menu`, each enabled as
+  // enabled says and carrying its command id as data.
+  static void FillMenu(QMenu& menu, int menuId, const std::function<bool(int)>& enabled);
+
+  // DiagramWindow
+  RECT ClientRect() override;
+  CDC* GetDC() override { return BackingImageWidget::GetDC(); }
+  void ReleaseDC(CDC* dc) override { BackingImageWidget::ReleaseDC(dc); }
+  void Invalidate() override { BackingImageWidget::Invalidate(); }
+  void ArrangeControls() override;
+  void SetModifiedFlag() override;
+  int TrackPopupMenu(int menu, POINT point, const std::function<bool(int)>& enabled) override;
+  void SetVoltageFieldValue(double V) override;
+  double GetVoltageFieldValue() override;
+  void SetSliderPosition(int position) override;
+  void RepaintVoltageControls() override;
+
+  // The child controls do not exist yet.
+  int ControlsPending = 1;
+  // The child controls, owned by the pane as its Qt children; null until
+  // CreateControls.
+  QCheckBox* pUseCurrentBox = nullptr;
+  QCheckBox* pChannelCurrentBox = nullptr;
+  QSlider* VSlider = nullptr;
+  Text* pVField = nullptr;
+  Text* pVLabel = nullptr;
+  QToolButton* pParamsButton = nullptr;
+  QToolButton* pVariablesButton = nullptr;
+  QToolButton* pFunctionsButton = nullptr;
+  QToolButton* pReservoirsButton = nullptr;
+
+ protected:
+  void OnDraw(CDC* dc) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  // Binds the settings record, creates the controls and takes the focus,
+  // before the first drawing.
+  void BindPane();
+  QToolButton* CreateMenuButton(int id, const char* text, int icon, int menu);
+
+  PlotDocument& doc_;
+  StateDiagram diagram_;
+};

@@ -1,0 +1,73 @@
+#include "runs/DrawPolyline.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+
+namespace {
+struct Column {
+  int x;
+  int min;
+  int max;
+  int mid;
+};
+
+int Middle(int min, int max) { return static_cast<int>((static_cast<long long>(min) + max) / 2); }
+
+long long Distance(int a, int b) { return std::llabs(static_cast<long long>(a) - b); }
+
+// Draws a finished column after the previous one, the pen being where the
+// last drawing left it; opening is the point that opens the next column,
+// null after the last one.
+void DrawColumn(const Column& column, const Column& previous, const POINT* opening, CDC* dc) {
+  if (column.min == column.max) {
+    dc->LineTo(column.x, column.min);
+    if (opening != nullptr) dc->LineTo(*opening);
+    return;
+  }
+  if (column.min > previous.max) {
+    dc->LineTo(column.x, column.min);
+  } else if (column.max < previous.min) {
+    dc->LineTo(column.x, column.max);
+  } else if (Distance(column.x, previous.x) >= 2) {
+    dc->MoveTo(previous.x, previous.mid);
+    dc->LineTo(column.x, Middle(column.min, column.max));
+  }
+  dc->MoveTo(column.x, column.min);
+  dc->LineTo(column.x, column.max);
+}
+}  // namespace
+
+void DrawPolylineCompressed(const POINT* pts, int n, CDC* dc) {
+  if (n < 1) return;
+  assert(pts != nullptr && dc != nullptr);
+  // +1 when the curve runs to the right, -1 when it runs to the left.
+  const long long direction = pts[n - 1].x < pts[0].x ? -1 : 1;
+  dc->MoveTo(pts[0]);
+  Column open{pts[0].x, pts[0].y, pts[0].y, pts[0].y};
+  Column previous = open;
+  for (int i = 1; i < n; ++i) {
+    const POINT& point = pts[i];
+    if (direction * (static_cast<long long>(point.x) - open.x) <= 0) {
+      open.min = std::min(open.min, point.y);
+      open.max = std::max(open.max, point.y);
+      continue;
+    }
+    DrawColumn(open, previous, &point, dc);
+    previous = open;
+    previous.mid = Middle(open.min, open.max);
+    open = {point.x, point.y, point.y, point.y};
+  }
+  DrawColumn(open, previous, nullptr, dc);
+}
+
+void DrawPolyline(const POINT* pts, int n, CDC* dc) {
+  if (n < 1) return;
+  assert(pts != nullptr && dc != nullptr);
+  if (Distance(pts[n - 1].x, pts[0].x) < n) {
+    DrawPolylineCompressed(pts, n, dc);
+    return;
+  }
+  for (int start = 0; start < n - 1; start += kMaxPolylinePoints - 1)
+    dc->Polyline(pts + start, std::min(kMaxPolylinePoints, n - start));
+}

@@ -1,0 +1,26 @@
+#include "runs/PlotView.h"
+
+#include "core/util/TextHelpers.h"
+#include "runs/ProgramState.h"
+
+void PlotView::OnDraw(CDC* dc) {
+  if (FontPending) {
+    CreatePlotFont();
+    FontPending = false;
+    document_.UpdateAllViews();
+  }
+  if (CurrentTrace >= 1) return;
+  const ProgramState& state = GetProgramState();
+  TEXTMETRIC metrics;
+  dc->GetTextMetrics(&metrics);
+  const int h = metrics.tmHeight;
+  int y = h + 1;
+  if (state.NOocytes >= 1) {
+    std::string line = state.DataTitle + " # oocytes: " + IntToString(state.NOocytes);
+    if (!state.NewDataFormat) line += " ; NTR = " + IntToString(state.NTotalTraces);
+    dc->TextOut(10, y, line);
+    y += 2 * h;
+  }
+  if (state.NKDValues >= 1 || state.NTauValues >= 1)
+    dc->TextOut(10, y, " KD values " + IntToString(state.NKDValues) + " ; NTau = " + IntToString(state.NTauValues));
+}

@@ -1,0 +1,22 @@
+#include "runs/PlotView.h"
+
+#include <algorithm>
+
+#include "core/util/ModelLimits.h"
+#include "runs/ProgramState.h"
+
+void PlotView::CopyArrayToClipboard() {
+  pModel = &document_.DocModel();
+  ProgramState& state = GetProgramState();
+  std::copy_n(pModel->A, MAXPARAMETERS, state.ClipboardModel->A);
+  state.ArrayCopied = true;
+}
+
+bool PlotView::PasteArrayFromClipboard() {
+  ProgramState& state = GetProgramState();
+  if (!state.ArrayCopied) return false;
+  pModel = &document_.DocModel();
+  std::copy_n(state.ClipboardModel->A, MAXPARAMETERS, pModel->A);
+  document_.SetModifiedFlag(true);
+  return true;
+}

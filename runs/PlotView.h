@@ -1,0 +1,166 @@
+#pragma once
+
+#include <string>
+
+#include "core/model/Model.h"
+#include "core/util/DoubleArray.h"
+#include "platform/CDC.h"
+#include "platform/CFile.h"
+#include "platform/GdiObjects.h"
+#include "platform/GdiTypes.h"
+#include "runs/PlotDocument.h"
+#include "runs/PlotWindow.h"
+#include "runs/ReservoirPlot.h"
+
+class VeSeries;
+
+// The run state of the plot view that all its runs share, and the run
+// operations of the view's shell: the plot primitives, the export channel,
+// the result text, the run helpers, the General view and the parameter
+// clipboard. The window and the document outlive the view.
+class PlotView {
+ public:
+  PlotView(PlotWindow& window, PlotDocument& document);
+  PlotView(const PlotView&) = delete;
+  PlotView& operator=(const PlotView&) = delete;
+
+  PlotWindow& Window() { return window_; }
+  PlotDocument& Document() { return document_; }
+
+  // Takes what a run works with at its start: pDoc, pModel, ClientRect and a
+  // device context of the window in pDC, which EndRun releases. A run
+  // begun inside another one (a vary step) shares its device context.
+  void BeginRun();
+  void EndRun();
+
+  // Plot primitives.
+  void CreatePlotFont();
+  int YToPixel(double y, double ymin, double ymax) const;
+  int VoltageToPixel(double v) const;
+  int VoltageToPixelThird1(double v) const;
+  int VoltageToPixelThird2(double v) const;
+  int VoltageToPixelThird3(double v) const;
+  int VoltageToPixelRightHalf(double v) const;
+  int ConcentrationToPixel(double c) const;
+  void ClearWindow();
+  void WarnComplexEigenvalues(bool found);
+
+  // Export channel: one BeginExport, lines of ExportValue each closed by
+  // ExportEndOfLine, one EndExport.
+  bool ChooseExportFile(CFile* file);
+  bool BeginExport();
+  void ExportValue(double v);
+  void ExportEndOfLine();
+  void EndExport();
+  void ResultTextEndOfLine();
+
+  // Run helpers.
+  // Normalises the first n fixed initial probabilities of the settings to
+  // sum 1 (each 1/n when their sum is not positive) and copies them into p.
+  void GetInitialProbs(int n, double* p);
+  // *I = the steady-state current at V with the dose parameter set to c,
+  // which gets its value back afterwards; false with *I = 0 when the model
+  // is not ready or not solved, or the dose parameter lies outside A.
+  bool CurrentAtConcentration(double V, double c, double* I);
+  void DrawHistogramSegment(double x1, double x2, double xmin, double xmax, double y1, double y2);
+  void ResetScanRange();
+
+  // What the view paints by itself: the General view's data summary.
+  void OnDraw(CDC* dc);
+
+  // The internal parameter clipboard: Copy Array copies the document's 500
+  // parameters into it; Paste Array copies them back into the document's
+  // model and marks it modified, and does nothing (false) before the first
+  // Copy Array.
+  void CopyArrayToClipboard();
+  bool PasteArrayFromClipboard();
+
+  // The stored results of the last limited-reservoir run.
+  ReservoirPlot ReservoirStore;
+  // Curve k is drawn in pen k modulo 5: red, green, blue and two dark hues.
+  CPen CurvePens[5];
+  // The spectrum run's frequencies and logarithmic values, overwritten by
+  // each spectrum run, with the logarithmic ranges of its plot.
+  DoubleArray SpectrumFreq;
+  DoubleArray SpectrumLogValue;
+  double LogFMin = 0.0;
+  double LogFMax = 0.0;
+  double LogSMin = 0.0;
+  double LogSMax = 0.0;
+  // 0 shows the General view, k >= 1 single-channel trace k.
+  int CurrentTrace = 0;
+  // The y range of the plot and the start of the time axis.
+  double YMin = 0.0;
+  double YMax = 1.0;
+  double XMin = 0.0;
+  // Relative start step of the fits' simplex.
+  double SimplexStep = 0.01;
+  // The y extremes a measuring pass found; ResetScanRange starts them anew.
+  double ScanYMin = 1e200;
+  double ScanYMax = -1e200;
+  // Recording of protocol runs; pSeries is the document's series being
+  // recorded (owned by the document's recording).
+  bool RecordSeries = false;
+  bool NewSeries = false;
+  VeSeries* pSeries = nullptr;
+  // 1 while a run only measures its y range and draws nothing.
+  int MeasurePass = 0;
+  // Taken by each run at its start, not valid between runs.
+  RECT ClientRect;
+  CDC* pDC = nullptr;
+  PlotDocument* pDoc = nullptr;
+  Model* pModel = nullptr;
+  // Minute x 60 + second of the construction's local time, in decimal.
+  std::string BackupSuffix;
+  // The plot font, created on the first paint.
+  bool FontPending = true;
+  CFont Font;
+  // The last simulated-recording file written.
+  int DatWritten = 0;
+  std::string DatFileName;
+  // Compute without drawing; a vary-parameter run is in progress.
+  int NoDrawing = 0;
+  int VaryStepping = 0;
+  // y ranges that runs scan for themselves: autocovariance values and the
+  // natural logarithms of time constants and of shown rates.
+  double AcRangeMax = 0.0;
+  double AcRangeMin = 0.0;
+  double LogRangeMax = 0.0;
+  double LogRangeMin = 0.0;
+  double RateLogMax = 0.0;
+  double RateLogMin = 0.0;
+  // The measured-data file shown.
+  int CurrentOocyte = 0;
+  int CurrentDataSet = 0;
+  int CurrentFile = 0;
+  // Pixels spanned by the dwell-time histogram's x range and its left pixel
+  // column, set by the histogram run.
+  double HistogramWidth = 0.0;
+  int HistogramLeft = 0;
+  // Export channel: the next exported value or result value starts a line;
+  // the table collected for the clipboard (emptied by BeginExport); the file
+  // open from BeginExport to EndExport; an export is under way.
+  int ExportLineStart = 1;
+  int ResultLineStart = 1;
+  std::string ExportText;
+  CFile ExportFile;
+  int Exporting = 0;
+
+ private:
+  PlotWindow& window_;
+  PlotDocument& document_;
+  // Runs begun and not yet ended; pDC is held while it is above 0.
+  int runDepth_ = 0;
+};
+
+// Begins a run on the view for its lifetime: BeginRun, then EndRun.
+class PlotRun {
+ public:
+  explicit PlotRun(PlotView& view) : view_(view) { view_.BeginRun(); }
+  ~PlotRun() { view_.EndRun(); }
+  PlotRun(const PlotRun&) = delete;
+  PlotRun& operator=(const PlotRun&) = delete;
+
+ private:
+  PlotView& view_;
+};

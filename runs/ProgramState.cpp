@@ -1,0 +1,17 @@
+#include "runs/ProgramState.h"
+
+#include <cassert>
+#include <utility>
+
+namespace {
+ProgramState* installed = nullptr;
+}  // namespace
+
+ProgramState::ProgramState() : ClipboardModel(std::make_unique<Model>()) {}
+
+ProgramState& GetProgramState() {
+  assert(installed != nullptr);
+  return *installed;
+}
+
+ProgramState* InstallProgramState(ProgramState* state) { return std::exchange(installed, state); }

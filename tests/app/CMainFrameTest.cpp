@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <functional>
+#include <new>
+
+#include "app/Commands.h"
+#include "core/model/Model.h"
+#include "protocols/RunFrame.h"
+#include "runs/ProgramState.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+using MainFrame = AppFixture;
+
+struct ValueCase {
+  int id;
+  std::string prompt;
+  std::string answer;
+  std::string refusal;  // empty: accepted
+  std::function<double(CMainFrame&)> field;
+  double expected;
+};
+
+TEST_F(MainFrame, ValueCommandsAcceptTheirLimitsAndRefuseBeyond) {
+  ASSERT_TRUE(Start());
+  auto compression = [](CMainFrame& f) { return f.CompressionFactor; };
+  auto maxIter = [](CMainFrame& f) { return double(f.Runs().Settings.MaxIter); };
+  auto scale = [](CMainFrame& f) { return f.Runs().Settings.ScaleCond1; };
+  const std::vector<ValueCase> cases = {
+      {Cmd::CompressionFactor, "CompressionFactor", "1", "", compression, 1.0},
+      {Cmd::CompressionFactor, "CompressionFactor", "0.99", "Has to be >=1.0", compression, 1.0},
+      {Cmd::EditMaxIter, "MaxIter", "0", "", maxIter, 0.0},
+      {Cmd::EditMaxIter, "MaxIter", "-1", "Has to be >= 0", maxIter, 0.0},
+      {Cmd::ScaleCond1, "Scale Cond 1", "0", "", scale, 0.0},
+      {Cmd::ScaleCond1, "Scale Cond 1", "-0.5", "Has to be >=0.0", scale, 0.0},
+  };
+  for (const ValueCase& c : cases) {
+    host->boxes.clear();
+    host->prompts.clear();
+    host->promptAnswers.push_back(c.answer);
+    ASSERT_TRUE(Frame().Dispatch(c.id)) << c.prompt;
+    ASSERT_EQ(host->prompts.size(), 1u);
+    EXPECT_EQ(host->prompts[0].prompt, c.prompt);
+    EXPECT_EQ(c.field(Frame()), c.expected) << c.prompt << " " << c.answer;
+    if (c.refusal.empty()) {
+      EXPECT_TRUE(host->boxes.empty()) << c.prompt;
+    } else {
+      ASSERT_EQ(host->boxes.size(), 1u) << c.prompt;
+      EXPECT_EQ(host->boxes[0].text, c.refusal);
+      EXPECT_EQ(host->boxes[0].caption, "Sorry");
+    }
+  }
+}
+
+TEST_F(MainFrame, CancelledValueCommandsChangeNothing) {
+  ASSERT_TRUE(Start());
+  Frame().CompressionFactor = 1.23456789012345;
+  host->promptAnswers.push_back(std::nullopt);
+  ASSERT_TRUE(Frame().Dispatch(Cmd::CompressionFactor));
+  EXPECT_EQ(Frame().CompressionFactor, 1.23456789012345);
+  EXPECT_EQ(host->prompts[0].initialText, "1.23456789");
+}
+
+TEST_F(MainFrame, OwnsAndInstallsTheSharedStateWhileItLives) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(&GetRunFrame(), &Frame().Runs());
+  EXPECT_EQ(&GetProgramState(), &Frame().Program());
+  EXPECT_EQ(Frame().CompressionFactor, 1.05);
+  EXPECT_EQ(Frame().TransportModel, &Frame().ActiveDocument()->DocModel());
+  app.reset();
+  EXPECT_EQ(InstallRunFrame(nullptr), nullptr);
+}
+
+TEST_F(MainFrame, TheTransporterBindingFollowsTheActiveWindowAndGoesWithItsDocument) {
+  ASSERT_TRUE(Start());
+  CTrellisoriaDoc* first = Frame().ActiveDocument();
+  ASSERT_TRUE(Frame().Dispatch(Cmd::FileNew));
+  CTrellisoriaDoc* second = Frame().ActiveDocument();
+  EXPECT_EQ(Frame().TransportModel, &second->DocModel());
+
+  Frame().MdiArea().setActiveSubWindow(Documents().Windows(*first).front());
+  EXPECT_EQ(Frame().TransportModel, &first->DocModel());
+
+  const Model* firstModel = &first->DocModel();
+  Documents().CloseDocument(*first);
+  EXPECT_NE(Frame().TransportModel, firstModel);
+  Documents().CloseDocument(*second);
+  EXPECT_EQ(Frame().TransportModel, nullptr);
+}
+
+TEST_F(MainFrame, ACommandOutOfMemoryEndsWithAMessageAndTheProgramGoesOn) {
+  ASSERT_TRUE(Start());
+  Command command;
+  command.handler = [](CMainFrame&, int) { throw std::bad_alloc(); };
+  Frame().RunHandler(command, 1);
+  ASSERT_EQ(host->boxes.size(), 1u);
+  EXPECT_EQ(host->boxes[0].caption, "Error in nrutils");
+  EXPECT_EQ(host->boxes[0].text, "Not enough memory: the command has been stopped.");
+  EXPECT_TRUE(Frame().Dispatch(Cmd::FileNew));
+}
+
+TEST_F(MainFrame, ToolBarAndStatusBarToggle) {
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Frame().ToolBarShown());
+  ASSERT_TRUE(Frame().Dispatch(Cmd::ViewToolBar));
+  EXPECT_FALSE(Frame().ToolBarShown());
+  ASSERT_TRUE(Frame().Dispatch(Cmd::ViewStatusBar));
+  EXPECT_FALSE(Frame().StatusBarShown());
+  ASSERT_TRUE(Frame().Dispatch(Cmd::ViewStatusBar));
+  EXPECT_TRUE(Frame().StatusBarShown());
+}
+}  // namespace
