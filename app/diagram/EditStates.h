@@ -4,6 +4,7 @@
 
 #include "app/diagram/DiagramWindow.h"
 #include "app/diagram/StateDiagram.h"
+#include "app/dialogs/DiagramParameterCommands.h"
 #include "platform/qt/BackingImageWidget.h"
 
 class PlotDocument;
@@ -26,6 +27,9 @@ class EditStates : public BackingImageWidget, public DiagramWindow {
   ~EditStates() override;
 
   StateDiagram& Diagram() { return diagram_; }
+  // The pane's commands on the parameter arrays, the initial probabilities,
+  // the reservoirs and the two model switches.
+  DiagramParameterCommands ParameterCommands();
 
   // Creates the child controls; the holding-potential field starts with the
   // settings record's holding potential.
@@ -76,6 +80,9 @@ class EditStates : public BackingImageWidget, public DiagramWindow {
   // before the first drawing.
   void BindPane();
   QToolButton* CreateMenuButton(int id, const char* text, int icon, int menu);
+  // The items of the button menus: the diagram's and the parameter commands.
+  bool ServesMenuCommand(int id) const;
+  void OnMenuCommand(int id);
 
   PlotDocument& doc_;
   StateDiagram diagram_;
