@@ -225,23 +225,35 @@ class Markov {
   // Factors of the eigenvector matrix of PrepareEigenBasis (transposed) and
   // of CalcTransitionMatrix.
   LuFactors factors_;
+  // The steady-state elimination with its work storage: SetRates and CalcTimeConstants.
   StationaryDistribution stationary_;
-  // Vectors of one operation each: the real and complex work of the
-  // relaxation, the component weights of the time course and the
-  // autocovariance, the flags of the complex transition matrix, the
-  // selected states and pivots of the dwell times and the null space.
+  // Scratch of one operation at a time: the coefficients of PrepareJump and
+  // PrepareAutocovariance, the next probabilities of GetProbabilities, the
+  // eigenvalues of CalcTransitionMatrix, the entry distribution of
+  // CalcSubsetDwellTimes.
   LazyVector<double> work_;
+  // The unit start of PrepareAutocovariance; S phi of CalcSubsetDwellTimes.
   LazyVector<double> start_;
+  // Component weights of GetProbabilities and CalcAutocovariance (at t1);
+  // the exponentials of CalcTransitionMatrix.
   LazyVector<double> weights_;
+  // Component weights of CalcAutocovariance at t2 and at t1 + t2.
   LazyVector<double> weights2_;
   LazyVector<double> weights12_;
+  // Complex coefficients of PrepareJump and PrepareAutocovariance; complex
+  // amplitudes of CalcSubsetDwellTimes.
   LazyVector<complex> workC_;
+  // Complex eigenvalues of CalcTransitionMatrix and CalcSubsetDwellTimes.
   LazyVector<complex> valuesC_;
+  // Real flags of the complex eigen analysis of CalcTransitionMatrix.
   LazyVector<bool> flags_;
+  // Real flags of the components of the last PrepareAutocovariance, read by
+  // CalcAutocovariance.
   LazyVector<bool> acovIsReal_;
+  // Pivot positions of NullSpace; the selected states of CalcSubsetDwellTimes.
   LazyVector<int> indices_;
-  // Amplitude table from p0 and the current components from each unit
-  // start, of PrepareAutocovariance.
+  // Amplitude table from p0, and the current components from each unit
+  // start: work of PrepareAutocovariance.
   LazyMatrix<double> acovStart_;
   LazyMatrix<double> acovFromState_;
 };
