@@ -12,6 +12,8 @@
 #include "app/diagram/DiagramMenus.h"
 #include "app/diagram/SliderPosition.h"
 #include "app/diagram/Text.h"
+#include "app/text/DiagShowVariable.h"
+#include "app/text/MyEditCtrl.h"
 #include "platform/qt/Latin1.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotDocument.h"
@@ -21,7 +23,7 @@ constexpr double voltageLimit = 1e18;
 }  // namespace
 
 EditStates::EditStates(PlotDocument& doc, QWidget* parent)
-    : BackingImageWidget(parent), doc_(doc), diagram_(*this, doc.DocModel()) {
+    : BackingImageWidget(parent), doc_(doc), diagram_(*this, doc.DocModel()), textCommands_(*this, doc.DocModel()) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -44,6 +46,8 @@ void EditStates::BindPane() {
   diagram_.pVRight = &settings.Vright;
   diagram_.pVLeft = &settings.VLeft;
   CreateControls();
+  pTextEdit = new MyEditCtrl(this, textCommands_);
+  pTextEdit->hide();
   pUseCurrentBox->show();
   pChannelCurrentBox->show();
   ArrangeControls();
@@ -66,8 +70,8 @@ QToolButton* EditStates::CreateMenuButton(int id, const char* text, int icon, in
                                 " QToolButton::menu-indicator { image: none; }")
                             .arg(base.name(), hover.name()));
   auto* menu = new QMenu(button);
-  FillMenu(*menu, menuId, [this](int command) { return diagram_.ServesCommand(command); });
-  connect(menu, &QMenu::triggered, this, [this](QAction* action) { diagram_.OnCommand(action->data().toInt()); });
+  FillMenu(*menu, menuId, [this](int command) { return ServesCommand(command); });
+  connect(menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
   button->setMenu(menu);
   button->show();
   return button;
@@ -153,9 +157,37 @@ void EditStates::FillMenu(QMenu& menu, int menuId, const std::function<bool(int)
 
 int EditStates::TrackPopupMenu(int menuId, POINT point, const std::function<bool(int)>& enabled) {
   QMenu menu(this);
-  FillMenu(menu, menuId, enabled);
+  FillMenu(menu, menuId, [&](int command) { return enabled(command) || textCommands_.ServesCommand(command); });
   QAction* chosen = menu.exec(mapToGlobal(QPoint(point.x, point.y)));
-  return chosen != nullptr ? chosen->data().toInt() : 0;
+  const int command = chosen != nullptr ? chosen->data().toInt() : 0;
+  // The model text commands are served here; the diagram serves what is returned.
+  return textCommands_.OnCommand(command) ? 0 : command;
+}
+
+bool EditStates::ServesCommand(int id) const { return textCommands_.ServesCommand(id) || diagram_.ServesCommand(id); }
+
+void EditStates::OnCommand(int id) {
+  if (!textCommands_.OnCommand(id)) diagram_.OnCommand(id);
+}
+
+std::string EditStates::DocumentPath() { return doc_.PathName(); }
+
+TextWindow* EditStates::TextEdit() { return pTextEdit; }
+
+void EditStates::ShowCurrentBoxes(bool show) {
+  if (ControlsPending) return;
+  pUseCurrentBox->setVisible(show);
+  pChannelCurrentBox->setVisible(show);
+}
+
+bool EditStates::AskVariableToShow(int& index, double& voltage) {
+  DiagShowVariable dialog(this);
+  dialog.Index = index;
+  dialog.Voltage = voltage;
+  if (dialog.DoModal() != IDOK) return false;
+  index = dialog.Index;
+  voltage = dialog.Voltage;
+  return true;
 }
 
 void EditStates::SetVoltageFieldValue(double V) { pVField->SetValue(V); }
