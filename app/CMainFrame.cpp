@@ -16,6 +16,7 @@
 #include "app/DocumentManager.h"
 #include "app/Splitt.h"
 #include "app/ToolBarIcons.h"
+#include "app/pgf/RunPgfDialog.h"
 #include "core/util/InputPrompt.h"
 #include "platform/Services.h"
 #include "platform/qt/Latin1.h"
@@ -162,6 +163,8 @@ void CMainFrame::OnScaleCond1() {
   if (value < 0.0) return Sorry("Has to be >=0.0");
   runFrame_->Settings.ScaleCond1 = value;
 }
+
+void CMainFrame::EditStimulation() { RunPgfDialog(this); }
 
 void CMainFrame::OnAppExit() { close(); }
 

@@ -77,6 +77,8 @@ class CMainFrame : public QMainWindow {
   void OnEditMaxIter();
   void OnCompressionFactor();
   void OnScaleCond1();
+  // "pgf file": the pulse generator dialog on the stimulation list.
+  void EditStimulation();
   void OnAppExit();
   void OnViewToolBar();
   void OnViewStatusBar();

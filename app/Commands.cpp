@@ -11,6 +11,7 @@
 #include "app/DocumentManager.h"
 #include "app/Splitt.h"
 #include "app/diagram/EditStates.h"
+#include "app/dialogs/DialogCommands.h"
 #include "runs/PlotView.h"
 
 namespace {
@@ -220,26 +221,34 @@ std::vector<Command> BuildTable() {
           .By(OnSplitt<&Splitt::OnCopyArray>, HasDocumentWindow)
           .Place(SeparatorBefore),
       Row(Cmd::PasteArray, edit, "Paste Array From \"Clipboard\"").By(OnSplitt<&Splitt::OnPasteArray>, CanPasteArray),
-      Row(32938, edit, "Vary which params"),
-      Row(Cmd::EditParams, edit, "&Edit Params\tCtrl+E").Keys("Ctrl+E").Tool(15, "Edit params"),
-      Row(Cmd::EditArray, edit, "Edit &Array\tCtrl+A").Keys("Ctrl+A").Tool(14, "Edit Array"),
-      Row(Cmd::EditAltArray, edit, "Edit Alt A&rray\tCtrl+R").Keys("Ctrl+R"),
-      Row(Cmd::EditShowRates, edit, "Edit Show Rates").Tool(16, "Edit Show Rates"),
-      Row(32871, edit, "Initial Probs"),
+      Row(32938, edit, "Vary which params").By(OnVaryWhichParamsCommand, HasDocumentWindow),
+      Row(Cmd::EditParams, edit, "&Edit Params\tCtrl+E")
+          .Keys("Ctrl+E")
+          .Tool(15, "Edit params")
+          .By(OnEditParamsCommand, HasDocumentWindow),
+      Row(Cmd::EditArray, edit, "Edit &Array\tCtrl+A")
+          .Keys("Ctrl+A")
+          .Tool(14, "Edit Array")
+          .By(OnEditArrayCommand, HasDocumentWindow),
+      Row(Cmd::EditAltArray, edit, "Edit Alt A&rray\tCtrl+R").Keys("Ctrl+R").By(OnEditAltArrayCommand, HasDocumentWindow),
+      Row(Cmd::EditShowRates, edit, "Edit Show Rates")
+          .Tool(16, "Edit Show Rates")
+          .By(OnEditShowRatesCommand, HasDocumentWindow),
+      Row(32871, edit, "Initial Probs").By(OnInitialProbsCommand, HasDocumentWindow),
       Row(32829, edit, "Scale Current").By(OnDiagram<&StateDiagram::EditScaleCurrent>, HasDocumentWindow),
       Row(32831, edit, "Scale VCurrent").By(OnDiagram<&StateDiagram::EditScaleVCurrent>, HasDocumentWindow),
-      Row(32834, edit, "Copy used Alt params to params"),
-      Row(32857, edit, "copy array in alt array"),
+      Row(32834, edit, "Copy used Alt params to params").By(OnCopyUsedAltParamsCommand, HasDocumentWindow),
+      Row(32857, edit, "copy array in alt array").By(OnCopyArrayToAltArrayCommand, HasDocumentWindow),
       Row(Cmd::EditMaxIter, edit, "Edit MaxIter").By(OnFrame<&CMainFrame::OnEditMaxIter>),
       Row(32933, edit, "Filter current trace"),
       Row(32934, edit, "Add white noise"),
       Row(32935, edit, "Edit trace"),
-      Row(Cmd::EditStimulation, edit, "pgf file\tF9").Keys("F9"),
+      Row(Cmd::EditStimulation, edit, "pgf file\tF9").Keys("F9").By(OnFrame<&CMainFrame::EditStimulation>),
       Row(Cmd::CompressionFactor, rarely, "Compression Factor").By(OnFrame<&CMainFrame::OnCompressionFactor>),
       Row(32830, rarely, "Scale VRates").By(OnDiagram<&StateDiagram::EditScaleVRates>, HasDocumentWindow),
       Row(32870, rarely, "Fit tau params"),
       Row(Cmd::ScaleCond1, rarely, "Scale Cond 1").By(OnFrame<&CMainFrame::OnScaleCond1>),
-      Row(32861, rarely, "Dose response params"),
+      Row(32861, rarely, "Dose response params").By(OnDoseResponseParamsCommand, HasDocumentWindow),
 
       // View
       Row(Cmd::ViewToolBar, view, "&Toolbar")
@@ -271,7 +280,7 @@ std::vector<Command> BuildTable() {
       // Go
       Row(32959, reservoirs, "Calculate"),
       Row(32960, reservoirs, "Replot"),
-      Row(32956, reservoirs, "Edit"),
+      Row(32956, reservoirs, "Edit").By(OnEditReservoirsCommand, HasDocumentWindow),
       Row(32961, reservoirs, "Export to Clipboard"),
       Row(Cmd::SteadyState, go, "&Steady State\tCtrl+D").Keys("Ctrl+D").Tool(8, "Steady state"),
       Row(Cmd::TimeCourse, go, "&Time Course\tCtrl+T").Keys("Ctrl+T").Tool(7, "Timecourse"),
@@ -361,7 +370,7 @@ std::vector<Command> BuildTable() {
       Row(32937, hm, "WriteEvlFile"),
 
       // Keys and commands without a menu item
-      Row(Cmd::ToggleView, "", "").Keys("Ctrl+V").Status("Toggle view"),
+      Row(Cmd::ToggleView, "", "").Keys("Ctrl+V").Status("Toggle view").By(OnToggleViewCommand, DiagramPaneActive),
       Row(Cmd::NoEffect, "", "").Keys("Ctrl+I").Unserved(),
       Row(Cmd::NextPane, "", "").Keys("F6").By(OnSplitt<&Splitt::OnNextPane>, HasDocumentWindow),
       Row(Cmd::PreviousPane, "", "").Keys("Shift+F6").By(OnSplitt<&Splitt::OnPreviousPane>, HasDocumentWindow),

@@ -70,22 +70,41 @@ QToolButton* EditStates::CreateMenuButton(int id, const char* text, int icon, in
                                 " QToolButton::menu-indicator { image: none; }")
                             .arg(base.name(), hover.name()));
   auto* menu = new QMenu(button);
-  FillMenu(*menu, menuId, [this](int command) { return ServesCommand(command); });
-  connect(menu, &QMenu::triggered, this, [this](QAction* action) { OnCommand(action->data().toInt()); });
+  FillMenu(*menu, menuId, [this](int command) { return ServesMenuCommand(command); });
+  connect(menu, &QMenu::triggered, this, [this](QAction* action) { OnMenuCommand(action->data().toInt()); });
   button->setMenu(menu);
   button->show();
   return button;
 }
 
+DiagramParameterCommands EditStates::ParameterCommands() {
+  return DiagramParameterCommands(this, doc_, GetRunFrame().Settings);
+}
+
+bool EditStates::ServesMenuCommand(int id) const {
+  return id == DiagramCommand::EditParams || id == DiagramCommand::EditReservoirs ||
+         textCommands_.ServesCommand(id) || diagram_.ServesCommand(id);
+}
+
+void EditStates::OnMenuCommand(int id) {
+  if (id == DiagramCommand::EditParams) {
+    ParameterCommands().EditParams();
+  } else if (id == DiagramCommand::EditReservoirs) {
+    ParameterCommands().EditReservoirs();
+  } else if (!textCommands_.OnCommand(id)) {
+    diagram_.OnCommand(id);
+  }
+}
+
 void EditStates::CreateControls() {
-  // The two switches belong to the model's commands that are not served here
-  // yet: they show the model's state and take no clicks.
   pChannelCurrentBox = new QCheckBox("Use channel current", this);
   pChannelCurrentBox->setObjectName("11003");
-  pChannelCurrentBox->setEnabled(false);
+  connect(pChannelCurrentBox, &QCheckBox::clicked, this,
+          [this](bool checked) { ParameterCommands().UseChannelCurrentClicked(checked); });
   pUseCurrentBox = new QCheckBox("Use transporter/gating current", this);
   pUseCurrentBox->setObjectName("10000");
-  pUseCurrentBox->setEnabled(false);
+  connect(pUseCurrentBox, &QCheckBox::clicked, this,
+          [this](bool checked) { ParameterCommands().UseCurrentFunctionClicked(checked); });
   pParamsButton = CreateMenuButton(11023, "Parameters", 192, DiagramMenu::Parameters);
   pVariablesButton = CreateMenuButton(11024, "Variables", 136, DiagramMenu::Variables);
   pFunctionsButton = CreateMenuButton(11025, "Functions", 143, DiagramMenu::Functions);
@@ -162,12 +181,6 @@ int EditStates::TrackPopupMenu(int menuId, POINT point, const std::function<bool
   const int command = chosen != nullptr ? chosen->data().toInt() : 0;
   // The model text commands are served here; the diagram serves what is returned.
   return textCommands_.OnCommand(command) ? 0 : command;
-}
-
-bool EditStates::ServesCommand(int id) const { return textCommands_.ServesCommand(id) || diagram_.ServesCommand(id); }
-
-void EditStates::OnCommand(int id) {
-  if (!textCommands_.OnCommand(id)) diagram_.OnCommand(id);
 }
 
 std::string EditStates::DocumentPath() { return doc_.PathName(); }

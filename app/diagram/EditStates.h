@@ -4,6 +4,7 @@
 
 #include "app/diagram/DiagramWindow.h"
 #include "app/diagram/StateDiagram.h"
+#include "app/dialogs/DiagramParameterCommands.h"
 #include "app/text/ModelTextCommands.h"
 #include "app/text/ModelTextPane.h"
 #include "platform/qt/BackingImageWidget.h"
@@ -29,6 +30,9 @@ class EditStates : public BackingImageWidget, public DiagramWindow, public Model
   ~EditStates() override;
 
   StateDiagram& Diagram() { return diagram_; }
+  // The pane's commands on the parameter arrays, the initial probabilities,
+  // the reservoirs and the two model switches.
+  DiagramParameterCommands ParameterCommands();
   ModelTextCommands& TextCommands() { return textCommands_; }
 
   // Creates the child controls; the holding-potential field starts with the
@@ -88,9 +92,10 @@ class EditStates : public BackingImageWidget, public DiagramWindow, public Model
   // before the first drawing.
   void BindPane();
   QToolButton* CreateMenuButton(int id, const char* text, int icon, int menu);
-  // The pane's command map: the model text commands, then the diagram's.
-  bool ServesCommand(int id) const;
-  void OnCommand(int id);
+  // The items of the button menus: the diagram's, the parameter commands
+  // and the model text commands.
+  bool ServesMenuCommand(int id) const;
+  void OnMenuCommand(int id);
 
   PlotDocument& doc_;
   StateDiagram diagram_;

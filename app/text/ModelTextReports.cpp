@@ -41,7 +41,7 @@ void ModelTextCommands::ShowFunctionTree() {
   if (!AskIndex("function to edit", LastFunction, count, &k)) return;
   LastFunction = k;
   // A function read from a file keeps its text even when it does not compile.
-  const FunctionNode* tree = pModel->Functions[k].Tree;
+  const FunctionNode* tree = pModel->Functions[k].Tree.get();
   if (tree == nullptr) {
     Sorry("not present");
     return;

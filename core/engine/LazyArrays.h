@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <memory>
 
@@ -10,6 +11,7 @@ template <typename T>
 class LazyVector {
  public:
   void Resize(int size) {
+    assert(size >= 0);
     data_.reset();
     size_ = size;
   }
@@ -22,7 +24,10 @@ class LazyVector {
     return data_.get();
   }
   operator T*() { return Data(); }
-  T& operator[](int i) { return Data()[i]; }
+  T& operator[](int i) {
+    assert(i >= 0 && i < size_);
+    return Data()[i];
+  }
 
  private:
   std::unique_ptr<T[]> data_;
@@ -33,6 +38,7 @@ template <typename T>
 class LazyMatrix {
  public:
   void Resize(int size) {
+    assert(size >= 0);
     Release();
     size_ = size;
   }
@@ -53,7 +59,10 @@ class LazyMatrix {
     return rows_.get();
   }
   operator T**() { return Rows(); }
-  T* operator[](int i) { return Rows()[i]; }
+  T* operator[](int i) {
+    assert(i >= 0 && i < size_);
+    return Rows()[i];
+  }
 
  private:
   std::unique_ptr<T[]> data_;

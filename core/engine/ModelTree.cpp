@@ -1,6 +1,7 @@
 #include "core/engine/ModelTree.h"
 
 #include <algorithm>
+#include <cassert>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +115,7 @@ bool IsRotation(int n, const int* a, const int* b, bool backwards) {
 
 std::unique_ptr<ModelTree> ModelTree::BuildTree(int n, int** adjacency) {
   if (n < 1) return nullptr;
+  assert(adjacency);
   std::vector<int> reached(static_cast<std::size_t>(n), 0);
   reached[0] = 1;
   auto root = std::make_unique<ModelTree>();
@@ -283,6 +285,7 @@ ModelTree* ModelTree::GetLoopLeaf(ModelTree* node, int leafIndex) {
 
 void ModelTree::GetLoopStates(const ModelTree* leaf, int* states) {
   if (!leaf || !leaf->ClosesLoop) return;
+  assert(states);
   const ModelTree* node = leaf;
   for (int r = 0; r < leaf->LoopLength && node; ++r, node = node->Parent)
     states[leaf->LoopLength - 1 - r] = node->State;

@@ -3,11 +3,10 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
+#include "core/util/ForEachPackedTerm.h"
+#include "core/util/PhysicalConstants.h"
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = kTwoPi / 2.0;
-constexpr double kFourPiSquared = 39.47841760435743;
+namespace {
 
 // Five significant digits, fixed or exponent form, whichever is shorter.
 std::string G(double x) {
@@ -22,21 +21,21 @@ void AppendTerm(std::string& out, double amplitude, bool first, const std::strin
 }
 
 void AppendComponents(const NoiseSpectrum& s, std::string& out, bool compact) {
-  for (int k = 0; k < s.NComponents; ++k) {
-    const bool first = compact && k == 0;
-    std::string term;
-    if (s.IsReal[k] || k + 1 >= s.NComponents) {
-      WriteLorentzianTerm(s.Lambda[k], s.Amplitude[k], term);
-      AppendTerm(out, s.Amplitude[k], first, term);
-      continue;
-    }
-    WriteCosineTerm(s.Lambda[k], s.LambdaIm[k], s.Amplitude[k], term);
-    AppendTerm(out, s.Amplitude[k], first, term);
-    term.clear();
-    WriteSineTerm(s.Lambda[k], s.LambdaIm[k], s.Amplitude[k + 1], term);
-    AppendTerm(out, s.Amplitude[k + 1], false, term);
-    ++k;
-  }
+  ForEachPackedTerm(
+      s.NComponents, s.IsReal,
+      [&](int k) {
+        std::string term;
+        WriteLorentzianTerm(s.Lambda[k], s.Amplitude[k], term);
+        AppendTerm(out, s.Amplitude[k], compact && k == 0, term);
+      },
+      [&](int k) {
+        std::string term;
+        WriteCosineTerm(s.Lambda[k], s.LambdaIm[k], s.Amplitude[k], term);
+        AppendTerm(out, s.Amplitude[k], compact && k == 0, term);
+        term.clear();
+        WriteSineTerm(s.Lambda[k], s.LambdaIm[k], s.Amplitude[k + 1], term);
+        AppendTerm(out, s.Amplitude[k + 1], false, term);
+      });
 }
 
 }  // namespace
@@ -44,19 +43,20 @@ void AppendComponents(const NoiseSpectrum& s, std::string& out, bool compact) {
 double NoiseSpectrum::GetValue(double f) const {
   const double w = kTwoPi * f;
   double value = WhiteNoise;
-  for (int k = 0; k < NComponents; ++k) {
-    const double a = Lambda[k];
-    if (IsReal[k] || k + 1 >= NComponents) {
-      value += Amplitude[k] * a / (a * a + w * w);
-      continue;
-    }
-    const double b = LambdaIm[k];
-    const double plus = a * a + (w + b) * (w + b);
-    const double minus = a * a + (w - b) * (w - b);
-    value += Amplitude[k] * (a / 2.0) * (1.0 / plus + 1.0 / minus);
-    value += Amplitude[k + 1] * 0.5 * ((w + b) / plus + (b - w) / minus);
-    ++k;
-  }
+  ForEachPackedTerm(
+      NComponents, IsReal,
+      [&](int k) {
+        const double a = Lambda[k];
+        value += Amplitude[k] * a / (a * a + w * w);
+      },
+      [&](int k) {
+        const double a = Lambda[k];
+        const double b = LambdaIm[k];
+        const double plus = a * a + (w + b) * (w + b);
+        const double minus = a * a + (w - b) * (w - b);
+        value += Amplitude[k] * (a / 2.0) * (1.0 / plus + 1.0 / minus);
+        value += Amplitude[k + 1] * 0.5 * ((w + b) / plus + (b - w) / minus);
+      });
   return value;
 }
 

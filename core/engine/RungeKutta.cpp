@@ -1,6 +1,7 @@
 #include "core/engine/RungeKutta.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 
@@ -105,7 +106,10 @@ constexpr double kStretch = 1.0001;
 // argument and the new state.
 struct RungeKutta::Work {
   explicit Work(int n) : n(static_cast<std::size_t>(n)), storage(this->n * (kStages + 2)) {}
-  double* K(int stage) { return storage.data() + static_cast<std::size_t>(stage) * n; }
+  double* K(int stage) {
+    assert(stage >= 0 && stage < kStages + 2);
+    return storage.data() + static_cast<std::size_t>(stage) * n;
+  }
   double* Argument() { return K(kStages); }
   double* NewState() { return K(kStages + 1); }
 
@@ -152,6 +156,7 @@ RungeKutta::Outcome RungeKutta::Integrate(double* y, double t1, double t2, int* 
   if (nOk) *nOk = 0;
   if (nBad) *nBad = 0;
   if (N < 1 || !Derivative || static_cast<int>(State.size()) != N) return Outcome::NotInitialised;
+  assert(y);
   if (t2 == t1) return Outcome::Reached;
 
   Work work(N);

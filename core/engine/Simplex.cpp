@@ -1,5 +1,6 @@
 #include "core/engine/Simplex.h"
 
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -10,6 +11,7 @@ bool Simplex::Init(double step, const double* x0, int n) {
     Step = -1;
     return false;
   }
+  assert(x0);
   Step = 0;
   N = n;
   Best = 0;
@@ -23,10 +25,12 @@ bool Simplex::Init(double step, const double* x0, int n) {
 }
 
 void Simplex::CopyPoint(const double* from, double* to) const {
+  assert(from && to);
   for (int k = 0; k < N; ++k) to[k] = from[k];
 }
 
 double Simplex::Centroid(int k, int worst) const {
+  assert(N >= 1 && k >= 0 && k < N && worst >= 0 && worst <= N);
   double sum = 0.0;
   for (int r = 0; r <= N; ++r)
     if (r != worst) sum += Vertex[r][k];
@@ -55,6 +59,7 @@ void Simplex::FindBestAndWorst() {
 }
 
 void Simplex::Shrink(int best) {
+  assert(best >= 0 && best <= N);
   for (int r = 0; r <= N; ++r) {
     if (r == best) continue;
     for (int k = 0; k < N; ++k) Vertex[r][k] = (Vertex[r][k] + Vertex[best][k]) * 0.5;
@@ -64,6 +69,7 @@ void Simplex::Shrink(int best) {
 }
 
 void Simplex::StoreAsRow(int row, const double* x, double value) {
+  assert(row >= 0 && row <= N);
   CopyPoint(x, Vertex[row]);
   Vertex[row][N] = value;
 }
@@ -75,6 +81,7 @@ void Simplex::StartCycle(double* x) {
 }
 
 void Simplex::NextPoint(double* x, double f) {
+  assert(x);
   if (std::isnan(f)) f = std::numeric_limits<double>::infinity();
   if (Step >= 0 && Step <= N) {
     Vertex[Step][N] = f;

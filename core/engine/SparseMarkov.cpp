@@ -1,6 +1,7 @@
 #include "core/engine/SparseMarkov.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "core/util/Alert.h"
@@ -34,6 +35,7 @@ bool SparseMarkov::SetNStatesAndNRatesMarkov(int nStates, int nRates) {
 
 bool SparseMarkov::Solve(double tol, int itmax) {
   if (!Values || !X) return false;
+  assert(NStates <= stateCapacity_ && 2 * NStates + NRates <= entryCapacity_);
   return SolveSparseSteadyStateIterative(NStates, Values.get(), Indices.get(), nullptr, X.get(), B.get(),
                                          itmax, tol);
 }
@@ -60,6 +62,8 @@ bool ResidualBelow(int n, const double* sa, const int* ija, const double* x, dou
 bool SolveSparseSteadyStateIterative(int n, const double* sa, const int* ija, const double* b, double* x,
                                      double* work, int itmax, double tol) {
   if (n < 1) return false;
+  assert(sa && ija && x && work);
+  assert(ija[0] == n + 1);
   for (int i = 0; i < n; ++i)
     if (sa[i] == 0.0) return false;
   for (int i = 0; i < n; ++i) x[i] = 1.0 / n;
@@ -86,6 +90,7 @@ bool SolveSparseSteadyStateIterative(int n, const double* sa, const int* ija, co
 }
 
 bool SparseMultiply(const double* sa, const int* ija, const double* x, double* b, int n) {
+  assert(sa && ija && x && b);
   if (ija[0] != n + 1) return false;
   for (int i = 0; i < n; ++i) {
     double sum = sa[i] * x[i];
@@ -96,6 +101,7 @@ bool SparseMultiply(const double* sa, const int* ija, const double* x, double* b
 }
 
 double GetSparseElement(int i, int j, const double* sa, const int* ija) {
+  assert(i >= 0 && j >= 0 && i < ija[0] - 1 && j < ija[0] - 1);
   if (i == j) return sa[i];
   for (int k = ija[i]; k < ija[i + 1]; ++k)
     if (ija[k] == j) return sa[k];
@@ -103,6 +109,7 @@ double GetSparseElement(int i, int j, const double* sa, const int* ija) {
 }
 
 double GetMaxAbsDifference(int n, const double* a, const double* b) {
+  assert(n <= 0 || a);
   double largest = 0.0;
   for (int i = 0; i < n; ++i) largest = std::max(largest, std::fabs(b ? a[i] - b[i] : a[i]));
   return largest;

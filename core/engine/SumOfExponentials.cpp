@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/util/ForEachPackedTerm.h"
+
 namespace {
 
 std::string FourDigits(double value) {
@@ -17,16 +19,12 @@ double SumOfExponentials(double t, int n, const double* rates, const double* amp
   if (n <= 0) return 0.0;
   if (n == 1) return std::exp(-rates[0] * t);
   double sum = 0.0;
-  for (int k = 0; k < n;) {
-    if (isReal[k] || k + 1 >= n) {
-      sum += amps[k] * std::exp(-rates[k] * t);
-      k += 1;
-    } else {
-      const double omega = rates[k + 1];
-      sum += std::exp(-rates[k] * t) * (amps[k] * std::cos(omega * t) + amps[k + 1] * std::sin(omega * t));
-      k += 2;
-    }
-  }
+  ForEachPackedTerm(
+      n, isReal, [&](int k) { sum += amps[k] * std::exp(-rates[k] * t); },
+      [&](int k) {
+        const double omega = rates[k + 1];
+        sum += std::exp(-rates[k] * t) * (amps[k] * std::cos(omega * t) + amps[k + 1] * std::sin(omega * t));
+      });
   return sum;
 }
 
@@ -34,23 +32,27 @@ void MakeSumOfExponentialsString(std::string& out, double* maxTau, int n, const 
                                  const bool* isReal) {
   out.clear();
   *maxTau = 0.0;
-  for (int k = 0; k < n;) {
+  const auto longest = [&](int k) {
     const double tau = 1.0 / rates[k];
     if (tau > *maxTau) *maxTau = tau;
-    const bool pair = !isReal[k] && k + 1 < n;
-    if (!pair) {
-      if (n > 1) out += FourDigits(amps[k]) + "*";
-      out += "exp(-t/" + FourDigits(tau) + ")";
-      k += 1;
-      // A negative amplitude brings its own minus sign.
-      if (k < n && (!isReal[k] || amps[k] >= 0.0)) out += "+";
-    } else {
-      const std::string omega = FourDigits(rates[k + 1]);
-      out += "exp(-t/" + FourDigits(tau) + ")*(" + FourDigits(amps[k]) + "*cos(t*" + omega + ")";
-      if (amps[k + 1] >= 0.0) out += "+";
-      out += FourDigits(amps[k + 1]) + "*sin(t*" + omega + "))";
-      k += 2;
-      if (k < n) out += "+";
-    }
-  }
+    return tau;
+  };
+  ForEachPackedTerm(
+      n, isReal,
+      [&](int k) {
+        const double tau = longest(k);
+        if (n > 1) out += FourDigits(amps[k]) + "*";
+        out += "exp(-t/" + FourDigits(tau) + ")";
+        // A negative amplitude brings its own minus sign.
+        const int next = k + 1;
+        if (next < n && (!isReal[next] || amps[next] >= 0.0)) out += "+";
+      },
+      [&](int k) {
+        const double tau = longest(k);
+        const std::string omega = FourDigits(rates[k + 1]);
+        out += "exp(-t/" + FourDigits(tau) + ")*(" + FourDigits(amps[k]) + "*cos(t*" + omega + ")";
+        if (amps[k + 1] >= 0.0) out += "+";
+        out += FourDigits(amps[k + 1]) + "*sin(t*" + omega + "))";
+        if (k + 2 < n) out += "+";
+      });
 }

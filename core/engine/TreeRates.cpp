@@ -1,3 +1,4 @@
+#include <cassert>
 #include <vector>
 
 #include "core/engine/ModelTree.h"
@@ -44,6 +45,7 @@ void SumLoopFluxes(ModelTree* root, int loopIndex, const double* p, Rate&& rate,
   *forward = *backward = 0.0;
   const ModelTree* first = ModelTree::GetLoop(root, loopIndex);
   if (!first) return;
+  assert(p);
   const int reverse = first->HasReverseLoop ? first->ReverseLoopIndex : -1;
   ForEachLoopLeaf(root, [&](const ModelTree* leaf) {
     const double flux = rate(leaf) * p[leaf->Parent->TreeState];
@@ -56,6 +58,7 @@ void SumLoopFluxes(ModelTree* root, int loopIndex, const double* p, Rate&& rate,
 
 void ModelTree::SetTreeRates(const ModelTree* node, double** k, double** T) {
   if (!node) return;
+  assert(k && T);
   if (const ModelTree* parent = node->Parent) {
     T[parent->TreeState][node->TreeState] = k[parent->State][node->State];
     if (HasReverseStep(node)) T[node->TreeState][parent->TreeState] = k[node->State][parent->State];
@@ -84,6 +87,7 @@ int ModelTree::GetNumberOfTreeRates(const ModelTree* node, double** k) {
 }
 
 void SetSparseMarkovRates(const ModelTree* root, double** k, double* values, int* indices) {
+  assert(k && values && indices);
   const int n = ModelTree::GetNumberOfTreeStates(root);
   std::vector<int> rows(static_cast<std::size_t>(n), 0);
   ModelTree::CountRowRates(root, k, rows.data());

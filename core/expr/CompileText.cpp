@@ -3,6 +3,5 @@
 #include "core/expr/FunctionParser.h"
 
 std::unique_ptr<FunctionNode> CompileText(const std::string& text) {
-  FunctionParser parser;
-  return std::unique_ptr<FunctionNode>(parser.Compile(text));
+  return FunctionParser().Compile(text);
 }

@@ -1,24 +1,12 @@
 #include "core/expr/FunctionEntry.h"
 
-#include <utility>
-
 #include "core/expr/FunctionNode.h"
 #include "core/expr/FunctionParser.h"
 #include "core/util/RawFields.h"
 
-FunctionEntry::~FunctionEntry() { DeleteFunctionTree(Tree); }
-
-FunctionEntry::FunctionEntry(FunctionEntry&& other) noexcept
-    : Text(std::move(other.Text)), Tree(std::exchange(other.Tree, nullptr)) {}
-
-FunctionEntry& FunctionEntry::operator=(FunctionEntry&& other) noexcept {
-  if (this != &other) {
-    DeleteFunctionTree(Tree);
-    Text = std::move(other.Text);
-    Tree = std::exchange(other.Tree, nullptr);
-  }
-  return *this;
-}
+FunctionEntry::~FunctionEntry() = default;
+FunctionEntry::FunctionEntry(FunctionEntry&&) noexcept = default;
+FunctionEntry& FunctionEntry::operator=(FunctionEntry&&) noexcept = default;
 
 bool FunctionEntry::WriteOnFile(CFile* file) const {
   WriteStringOnFile(Text, file);
@@ -27,7 +15,6 @@ bool FunctionEntry::WriteOnFile(CFile* file) const {
 
 bool FunctionEntry::ReadFromFile(CFile* file) {
   if (!ReadStringFromFile(Text, file)) return false;
-  DeleteFunctionTree(Tree);
   Tree = FunctionParser().Compile(Text);
   return Tree != nullptr;
 }
@@ -43,18 +30,13 @@ int FunctionEntry::CheckReferences(std::span<const int> valid, int limit) const 
 
 bool FunctionEntry::SetText(const std::string& text) {
   Text = text;
-  DeleteFunctionTree(Tree);
   Tree = FunctionParser().Compile(Text);
   return Tree != nullptr;
 }
 
 void FunctionEntry::Clear() {
   Text.clear();
-  DeleteFunctionTree(Tree);
-  Tree = nullptr;
+  Tree.reset();
 }
 
-void FunctionEntry::ReleaseTree() {
-  DeleteFunctionTree(Tree);
-  Tree = nullptr;
-}
+void FunctionEntry::ReleaseTree() { Tree.reset(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -9,14 +10,13 @@ class FunctionNode;
 // An expression text with its compiled tree: empty (no text, no tree),
 // compiled (text and tree) or failed (a text that does not compile, no tree).
 //
-// The entry owns its tree: the destructor, Clear, ReleaseTree, SetText,
-// ReadFromFile and CopyTo delete the old one. A holder that deletes Tree
-// itself must set it to nullptr. Entries move but do not copy; CopyTo
-// compiles a fresh tree.
+// SetText, ReadFromFile and CopyTo replace the tree; Clear and ReleaseTree
+// drop it. Entries move but do not copy; CopyTo compiles a fresh tree.
 class FunctionEntry {
  public:
   std::string Text;
-  FunctionNode* Tree = nullptr;
+  // The tree compiled from Text, or none.
+  std::unique_ptr<FunctionNode> Tree;
 
   FunctionEntry() = default;
   ~FunctionEntry();
@@ -40,6 +40,6 @@ class FunctionEntry {
   bool SetText(const std::string& text);
   // Back to the empty state.
   void Clear();
-  // Deletes the tree and keeps the text.
+  // Drops the tree and keeps the text.
   void ReleaseTree();
 };

@@ -43,20 +43,20 @@ double Evaluate(const FunctionNode* node, double x, EvalContext& c, int depth, i
       case FunctionNode::KindParameter:
         return At(c.A, node->Index);
       case FunctionNode::KindUnary: {
-        const double value = Evaluate(node->Left, x, c, depth, level + 1);
+        const double value = Evaluate(node->Left.get(), x, c, depth, level + 1);
         return node->Unary != nullptr ? node->Unary(value) : 0.0;
       }
       case FunctionNode::KindBinary: {
-        const double right = Evaluate(node->Right, x, c, depth, level + 1);
-        const double left = Evaluate(node->Left, x, c, depth, level + 1);
+        const double right = Evaluate(node->Right.get(), x, c, depth, level + 1);
+        const double left = Evaluate(node->Left.get(), x, c, depth, level + 1);
         return node->Binary != nullptr ? node->Binary(left, right) : 0.0;
       }
       case FunctionNode::KindVariable:
         return At(c.W, node->Index);
       case FunctionNode::KindUserFunction: {
-        const double argument = Evaluate(node->Left, x, c, depth, level + 1);
+        const double argument = Evaluate(node->Left.get(), x, c, depth, level + 1);
         if (c.cycle || node->Index < 0 || static_cast<std::size_t>(node->Index) >= c.FUNC.size()) return 0.0;
-        const FunctionNode* body = c.FUNC[node->Index].Tree;
+        const FunctionNode* body = c.FUNC[node->Index].Tree.get();
         if (body == nullptr) return 0.0;
         if (++depth > FunctionNode::MaxFunctionDepth || level > kMaxCallLevel) {
           c.cycle = true;
@@ -83,13 +83,6 @@ std::string ValueText(double value) {
 }
 }  // namespace
 
-FunctionNode::~FunctionNode() {
-  delete Left;
-  delete Right;
-  Left = nullptr;
-  Right = nullptr;
-}
-
 double FunctionNode::Eval(double x, std::span<const double> A, std::span<const double> P,
                           std::span<const double> W, std::span<const FunctionEntry> FUNC,
                           const RateMatrixRef& R) const {
@@ -106,12 +99,12 @@ void FunctionNode::CopyTo(FunctionNode* target) const {
   target->Unary = Unary;
   target->Binary = Binary;
   if (Left != nullptr) {
-    target->Left = new FunctionNode;
-    Left->CopyTo(target->Left);
+    target->Left = std::make_unique<FunctionNode>();
+    Left->CopyTo(target->Left.get());
   }
   if (Right != nullptr) {
-    target->Right = new FunctionNode;
-    Right->CopyTo(target->Right);
+    target->Right = std::make_unique<FunctionNode>();
+    Right->CopyTo(target->Right.get());
   }
 }
 
@@ -193,5 +186,3 @@ void FunctionNode::ShowTree(int level) const {
   if (Left != nullptr) Left->ShowTree(level + 1);
   if (Right != nullptr) Right->ShowTree(level + 1);
 }
-
-void DeleteFunctionTree(FunctionNode* node) { delete node; }

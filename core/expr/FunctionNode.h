@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -19,8 +20,8 @@ struct RateMatrixRef {
       : Rows(rows), NRows(nRows), NColumns(nColumns) {}
 };
 
-// A node of a compiled expression. A node owns its children; deleting a node
-// deletes its subtree.
+// A node of a compiled expression. A node owns its children, so releasing a
+// node releases its subtree.
 class FunctionNode {
  public:
   enum : std::int32_t {
@@ -46,11 +47,11 @@ class FunctionNode {
   std::int32_t Index2 = 0;
   UnaryFunction Unary = nullptr;
   BinaryFunction Binary = nullptr;
-  FunctionNode* Left = nullptr;
-  FunctionNode* Right = nullptr;
+  std::unique_ptr<FunctionNode> Left;
+  std::unique_ptr<FunctionNode> Right;
 
   FunctionNode() = default;
-  ~FunctionNode();
+  ~FunctionNode() = default;
   FunctionNode(const FunctionNode&) = delete;
   FunctionNode& operator=(const FunctionNode&) = delete;
 
@@ -77,6 +78,3 @@ class FunctionNode {
   std::string UnaryName() const;
   std::string BinaryName() const;
 };
-
-// Deletes node with its subtree; nullptr does nothing.
-void DeleteFunctionTree(FunctionNode* node);

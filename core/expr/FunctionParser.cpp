@@ -1,7 +1,9 @@
 #include "core/expr/FunctionParser.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/expr/IndexText.h"
@@ -9,8 +11,8 @@
 #include "core/util/TextHelpers.h"
 
 namespace {
-FunctionNode* NewNode(std::int32_t kind) {
-  auto* node = new FunctionNode;
+std::unique_ptr<FunctionNode> NewNode(std::int32_t kind) {
+  auto node = std::make_unique<FunctionNode>();
   node->Kind = kind;
   return node;
 }
@@ -21,7 +23,7 @@ struct Operator {
 };
 }  // namespace
 
-FunctionNode* FunctionParser::Compile(const std::string& text) {
+std::unique_ptr<FunctionNode> FunctionParser::Compile(const std::string& text) {
   std::string normalised;
   normalised.reserve(text.size());
   for (char c : text) {
@@ -30,22 +32,19 @@ FunctionNode* FunctionParser::Compile(const std::string& text) {
   }
   std::int32_t flag = 0;
   Parsed parsed = ParseLevel(normalised, flag, 0);
-  if (flag != 0) {
-    DeleteFunctionTree(parsed.Node);
-    return nullptr;
-  }
-  return parsed.Node;
+  if (flag != 0) return nullptr;
+  return std::move(parsed.Node);
 }
 
-FunctionNode* FunctionParser::ParseExpression(const std::string& text, std::int32_t& flag) {
+std::unique_ptr<FunctionNode> FunctionParser::ParseExpression(const std::string& text, std::int32_t& flag) {
   return ParseLevel(text, flag, 0).Node;
 }
 
-FunctionNode* FunctionParser::ParseOperand(std::string& text, std::int32_t& flag) {
+std::unique_ptr<FunctionNode> FunctionParser::ParseOperand(std::string& text, std::int32_t& flag) {
   std::string_view rest(text);
   Parsed parsed = ReadOperand(rest, flag, 0);
   text = std::string(rest);
-  return parsed.Node;
+  return std::move(parsed.Node);
 }
 
 FunctionParser::Parsed FunctionParser::ParseLevel(std::string_view text, std::int32_t& flag, int nesting) {
@@ -54,7 +53,6 @@ FunctionParser::Parsed FunctionParser::ParseLevel(std::string_view text, std::in
   std::vector<Parsed> operands;
   std::vector<Operator> operators;
   const auto fail = [&]() -> Parsed {
-    for (Parsed& operand : operands) DeleteFunctionTree(operand.Node);
     flag = 1;
     return {};
   };
@@ -68,7 +66,7 @@ FunctionParser::Parsed FunctionParser::ParseLevel(std::string_view text, std::in
     Parsed operand = ReadOperand(text, flag, nesting);
     if (flag != 0) return fail();
     if (operand.Node == nullptr) break;
-    operands.push_back(operand);
+    operands.push_back(std::move(operand));
     if (!text.empty()) {
       int rank = 0;
       const BinaryFunction function = LookupBinary(text.substr(0, 1), rank, flag);
@@ -85,17 +83,17 @@ FunctionParser::Parsed FunctionParser::ParseLevel(std::string_view text, std::in
     std::size_t at = 0;
     for (std::size_t i = 1; i < operators.size(); ++i)
       if (operators[i].Rank < operators[at].Rank) at = i;
-    FunctionNode* node = NewNode(FunctionNode::KindBinary);
+    std::unique_ptr<FunctionNode> node = NewNode(FunctionNode::KindBinary);
     node->Binary = operators[at].Function;
-    node->Left = operands[at].Node;
-    node->Right = operands[at + 1].Node;
+    node->Left = std::move(operands[at].Node);
+    node->Right = std::move(operands[at + 1].Node);
     const int height = 1 + std::max(operands[at].Height, operands[at + 1].Height);
-    operands[at] = {node, height};
+    operands[at] = {std::move(node), height};
     operands.erase(operands.begin() + static_cast<std::ptrdiff_t>(at) + 1);
     operators.erase(operators.begin() + static_cast<std::ptrdiff_t>(at));
     if (height > MaxNesting) return tooComplicated();
   }
-  return operands.front();
+  return std::move(operands.front());
 }
 
 FunctionParser::Parsed FunctionParser::ReadOperand(std::string_view& text, std::int32_t& flag, int nesting) {
@@ -129,22 +127,21 @@ FunctionParser::Parsed FunctionParser::ReadOperand(std::string_view& text, std::
       Parsed operand = ReadOperand(text, flag, nesting + 1);
       if (flag != 0) return fail();
       if (operand.Height + 1 > MaxNesting) {
-        DeleteFunctionTree(operand.Node);
         Alert("EXPRESSION TOO COMPLICATED");
         return fail();
       }
-      FunctionNode* node = NewNode(FunctionNode::KindUnary);
+      std::unique_ptr<FunctionNode> node = NewNode(FunctionNode::KindUnary);
       node->Unary = NegateFunction;
-      node->Left = operand.Node;
-      return {node, operand.Height + 1};
+      node->Left = std::move(operand.Node);
+      return {std::move(node), operand.Height + 1};
     }
   }
   if (c == '-' || IsNumberChar(c, false)) {
     int consumed = 0;
-    FunctionNode* node = NewNode(FunctionNode::KindConstant);
+    std::unique_ptr<FunctionNode> node = NewNode(FunctionNode::KindConstant);
     node->Value = ScanNumber(text, consumed);
     text.remove_prefix(static_cast<std::size_t>(consumed));
-    return {node, 1};
+    return {std::move(node), 1};
   }
   if (c == 'A' || c == 'R' || c == 'P' || c == 'W') return ReadReference(text, flag);
   return ReadFunctionCall(text, flag, nesting);
@@ -171,18 +168,18 @@ FunctionParser::Parsed FunctionParser::ReadReference(std::string_view& text, std
     const std::int32_t kind = letter == 'A'   ? FunctionNode::KindParameter
                               : letter == 'P' ? FunctionNode::KindProbability
                                               : FunctionNode::KindVariable;
-    FunctionNode* node = NewNode(kind);
+    std::unique_ptr<FunctionNode> node = NewNode(kind);
     node->Index = index;
-    return {node, 1};
+    return {std::move(node), 1};
   }
   if (text.empty() || text[0] != '[') return fail("not [ after R[.]");
   const std::size_t close2 = text.find(']');
   if (close2 == std::string_view::npos) return fail("not found ]");
-  FunctionNode* node = NewNode(FunctionNode::KindRate);
+  std::unique_ptr<FunctionNode> node = NewNode(FunctionNode::KindRate);
   node->Index = index;
   node->Index2 = ReadIndex(text.substr(1, close2 - 1));
   text.remove_prefix(close2 + 1);
-  return {node, 1};
+  return {std::move(node), 1};
 }
 
 FunctionParser::Parsed FunctionParser::ReadFunctionCall(std::string_view& text, std::int32_t& flag, int nesting) {
@@ -206,15 +203,14 @@ FunctionParser::Parsed FunctionParser::ReadFunctionCall(std::string_view& text, 
   if (flag != 0) return fail();
   text.remove_prefix(static_cast<std::size_t>(close) + 1);
   if (argument.Height + 1 > MaxNesting) {
-    DeleteFunctionTree(argument.Node);
     Alert("EXPRESSION TOO COMPLICATED");
     return fail();
   }
-  FunctionNode* node = NewNode(user ? FunctionNode::KindUserFunction : FunctionNode::KindUnary);
+  std::unique_ptr<FunctionNode> node = NewNode(user ? FunctionNode::KindUserFunction : FunctionNode::KindUnary);
   node->Index = index;
   node->Unary = unary;
-  node->Left = argument.Node;
-  return {node, argument.Height + 1};
+  node->Left = std::move(argument.Node);
+  return {std::move(node), argument.Height + 1};
 }
 
 bool FunctionParser::ParseFuncName(const std::string& name, int& index) {
@@ -234,8 +230,6 @@ bool FunctionParser::LookupUnary(const std::string& name, UnaryFunction& entry) 
   }
   return false;
 }
-
-void FunctionParser::DeleteTree(FunctionNode* node) { DeleteFunctionTree(node); }
 
 double ScanNumber(std::string_view text, int& consumed) {
   std::size_t n = text.empty() ? 0 : 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,21 +29,18 @@ class FunctionParser {
 
   FunctionParser() = default;
 
-  // The tree of text, or nullptr when it does not compile or is empty. The
-  // caller owns the tree and deletes it with DeleteFunctionTree.
-  FunctionNode* Compile(const std::string& text);
+  // The tree of text, or none when it does not compile or is empty.
+  std::unique_ptr<FunctionNode> Compile(const std::string& text);
 
   // One level of a normalised text. flag is 0 on entry, 1 on failure.
-  FunctionNode* ParseExpression(const std::string& text, std::int32_t& flag);
+  std::unique_ptr<FunctionNode> ParseExpression(const std::string& text, std::int32_t& flag);
   // Reads one operand from the front of text and removes what it used.
-  FunctionNode* ParseOperand(std::string& text, std::int32_t& flag);
+  std::unique_ptr<FunctionNode> ParseOperand(std::string& text, std::int32_t& flag);
 
   // True for "FUNC[n]..." of at least seven characters; n goes to index.
   static bool ParseFuncName(const std::string& name, int& index);
   // True when name is one of the ten function names as a whole.
   static bool LookupUnary(const std::string& name, UnaryFunction& entry);
-
-  static void DeleteTree(FunctionNode* node);
 
   // Text rewriters: renumber the w[ or p[ references (either case) of an
   // expression text. Those that can fail leave the text unchanged then.
@@ -59,7 +57,7 @@ class FunctionParser {
 
  private:
   struct Parsed {
-    FunctionNode* Node = nullptr;
+    std::unique_ptr<FunctionNode> Node;
     int Height = 0;
   };
   Parsed ParseLevel(std::string_view text, std::int32_t& flag, int nesting);

@@ -2,28 +2,16 @@
 
 #include "core/model/Model.h"
 #include "core/util/LinearAlgebra.h"
+#include "core/util/NumericArrays.h"
+#include "core/util/PhysicalConstants.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 // The thermal voltage (V) of the effective charges, so that the admittance at
 // low frequency is the slope of the steady-state current.
 constexpr double kThermalVoltage = 0.025;
-constexpr double kElementaryCharge = 1.60218e-19;
 constexpr double kChargeScale = kElementaryCharge / kThermalVoltage;
 constexpr double kCurrentScale = 1e-12 / kThermalVoltage;
-
-class ComplexMatrix {
- public:
-  explicit ComplexMatrix(int n) : values_(static_cast<std::size_t>(n * n)), rows_(static_cast<std::size_t>(n)) {
-    for (int i = 0; i < n; ++i) rows_[i] = values_.data() + i * n;
-  }
-  operator complex**() { return rows_.data(); }
-
- private:
-  std::vector<complex> values_;
-  std::vector<complex*> rows_;
-};
 
 }  // namespace
 
@@ -46,8 +34,8 @@ bool Model::CalcAdmittance(double voltage, double f, double* y1, double* y2) {
 
   // M = i w I - G with G the generator in column form, and r the change of
   // the steady fluxes with the voltage, in units of the thermal voltage.
-  ComplexMatrix M(n);
-  ComplexMatrix Minv(n);
+  NumMatrix<complex> M(0, n - 1, 0, n - 1);
+  NumMatrix<complex> Minv(0, n - 1, 0, n - 1);
   std::vector<complex> r(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     double exit = 0.0;
@@ -63,7 +51,7 @@ bool Model::CalcAdmittance(double voltage, double f, double* y1, double* y2) {
     M[i][i] = complex(exit, w);
     r[i] = change;
   }
-  if (InvertComplexMatrix(M, Minv, n, nullptr) <= 0) return false;
+  if (InvertComplexMatrix(M.Rows(), Minv.Rows(), n, nullptr) <= 0) return false;
   std::vector<complex> u(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     complex sum = 0.0;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
 
 #include "core/expr/FunctionParser.h"
 #include "core/model/Model.h"
 #include "core/util/Alert.h"
+#include "core/util/NumericArrays.h"
 
 namespace {
 
@@ -63,20 +63,19 @@ int Model::Aggregate(double voltage) {
     return 0;
   }
   const int n = NS;
-  std::vector<int> cells(static_cast<std::size_t>((n + 1) * (n + 1)));
-  std::vector<int*> classes(static_cast<std::size_t>(n + 1));
-  for (int c = 0; c <= n; ++c) classes[c] = cells.data() + c * (n + 1);
-  const int nClasses = GetAggregates(voltage, classes.data());
+  NumMatrix<int> classTable(0, n, 0, n);
+  int** classes = classTable.Rows();
+  const int nClasses = GetAggregates(voltage, classes);
   if (nClasses == 0) {
     ShowError("The model cannot be evaluated at this voltage");
     return 0;
   }
-  if (IsAggregationInOrder(classes.data(), nClasses)) {
+  if (IsAggregationInOrder(classes, nClasses)) {
     Alert("already aggregated");
     return nClasses;
   }
   int position[MAXSTATESMODEL];
-  for (int i = 0; i < n; ++i) position[i] = GetAggregatePosition(i, classes.data(), nClasses);
+  for (int i = 0; i < n; ++i) position[i] = GetAggregatePosition(i, classes, nClasses);
 
   auto reordered = std::make_unique<Model>();
   reordered->CopyFrom(*this);

@@ -3,13 +3,12 @@
 #include <span>
 
 #include "core/model/Model.h"
+#include "core/util/PhysicalConstants.h"
 
 namespace {
 
 // Thermal voltage kT/e in mV.
 constexpr double kThermalVoltage = 25.0;
-// Elementary charges per second in pA.
-constexpr double kElementaryChargePicoAmpere = 1.60218e-7;
 constexpr double kNoCharge = 1e-100;
 
 }  // namespace
@@ -73,7 +72,7 @@ double Model::CalcTransporterCurrent(double voltage, const double* p, double** k
       if (j != i) moved += GetCharge(i, j) * k[i][j];
     sum += p[i] * moved;
   }
-  return kElementaryChargePicoAmpere * sum;
+  return kElementaryChargePicocoulomb * sum;
 }
 
 double Model::EvalCurrentFunction(FunctionNode* f, double voltage, const double* p, double** R) {

@@ -1,7 +1,8 @@
 #include "core/model/EntryTrees.h"
 
+#include <utility>
+
 void StoreEntry(FunctionEntry& entry, const std::string& text, std::unique_ptr<FunctionNode> tree) {
-  entry.ReleaseTree();
   entry.Text = text;
-  entry.Tree = tree.release();
+  entry.Tree = std::move(tree);
 }

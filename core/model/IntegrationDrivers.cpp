@@ -4,15 +4,15 @@
 #include "core/expr/FunctionParser.h"
 #include "core/model/Model.h"
 #include "core/util/Alert.h"
+#include "core/util/PhysicalConstants.h"
 
 namespace {
 
 constexpr double kTolerance = 1e-8;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr const char* kPlain = "numerically integrate";
 constexpr const char* kExtended = "numericall integrate";
 
-std::string In(const char* what, const char* where) { return std::string(what) + " in " + where; }
+std::string In(const std::string& what, const char* where) { return what + " in " + where; }
 
 StimulusFunction SelectStimulus(int stimKind, StimulusFunction f) {
   switch (stimKind) {
@@ -49,15 +49,14 @@ const std::string& NoLeak() {
 // The leak function text compiled, or the function 0 when it does not compile.
 void CompileLeakFunction(IntegrationState& s, const std::string& text) {
   s.LeakText = text;
-  s.SetLeakTree(nullptr);
-  s.SetLeakTree(FunctionParser().Compile(s.LeakText));
+  s.LeakTree = FunctionParser().Compile(s.LeakText);
   if (s.LeakTree) return;
   if (!s.LeakWarningShown) {
     Alert("Error parsing leak function - will use: 0");
     s.LeakWarningShown = true;
   }
   s.LeakText = NoLeak();
-  s.SetLeakTree(FunctionParser().Compile(s.LeakText));
+  s.LeakTree = FunctionParser().Compile(s.LeakText);
   if (!s.LeakTree) Alert("ERROROOR PARSING 0");
 }
 
@@ -178,12 +177,18 @@ bool Model::InitNumericalIntegrationReservoirs(double duration, int nTransporter
                                                StimulusFunction f, double v, int tag) {
   if (!CheckIntegrationStart(duration, sampleTime, kExtended)) return false;
   int used = 0;
-  for (const Reservoir& r : Reservoirs) {
+  for (int k = 0; k < NRESERVOIRS; ++k) {
+    const Reservoir& r = Reservoirs[k];
     if (!r.Use) continue;
     ++used;
     if (r.InsideIndex < 0 || r.InsideIndex >= MAXPARAMETERS || r.OutsideIndex < 0 ||
         r.OutsideIndex >= MAXPARAMETERS) {
       Alert(In("Reservoir parameter index outside 0..499", kExtended));
+      return false;
+    }
+    // The derivative evaluates the compiled flux; without one it would move nothing.
+    if (!r.FluxTree) {
+      Alert(In("Flux function of reservoir " + std::to_string(k) + " not compiled", kExtended));
       return false;
     }
   }

@@ -40,14 +40,10 @@ struct IntegrationState {
   double IonicCurrent = 1.0;
   double MembraneVoltage = 1.0;
   std::string LeakText;
-  // The leak current function of the whole program; null means no leak.
-  // Owned here: replace it only through SetLeakTree.
+  // The leak current function of the whole program, compiled from LeakText
+  // by the series-resistance initialisation; none means no leak.
   std::unique_ptr<FunctionNode> LeakTree;
   bool LeakWarningShown = false;
-
-  // Takes ownership of tree (null clears) and releases the previous tree,
-  // unless it is tree itself.
-  void SetLeakTree(FunctionNode* tree);
 };
 
 IntegrationState& GetIntegrationState();

@@ -24,7 +24,7 @@ void Model::EvaluateVariables(double V) {
   for (int k = 0; k < NV; ++k) {
     // A variable that reads itself sees 0.
     w[k] = 0.0;
-    w[k] = EvaluateExpression(Variables[k].Tree, V);
+    w[k] = EvaluateExpression(Variables[k].Tree.get(), V);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/engine/ModelTree.h"
 #include "core/engine/SparseMarkov.h"
 #include "core/model/Model.h"
+#include "core/util/NumericArrays.h"
 
 namespace {
 
@@ -28,14 +29,10 @@ void Model::BuildModelTree() {
     return;
   }
   if (NS < 1) return;
-  std::vector<int> cells(static_cast<std::size_t>(NS) * NS, 0);
-  std::vector<int*> adjacency(static_cast<std::size_t>(NS));
-  for (int i = 0; i < NS; ++i) {
-    adjacency[i] = cells.data() + static_cast<std::size_t>(i) * NS;
+  NumMatrix<int> adjacency(0, NS - 1, 0, NS - 1);
+  for (int i = 0; i < NS; ++i)
     for (int j = 0; j < NS; ++j) adjacency[i][j] = i != j && Rates[i][j] && Rates[i][j]->Active ? 1 : 0;
-  }
-  Tree.reset();
-  Tree = ModelTree::BuildTree(NS, adjacency.data());
+  Tree = ModelTree::BuildTree(NS, adjacency.Rows());
 }
 
 bool Model::CalculateLoop(int loopIndex, LoopFluxes* out, bool sparse) {

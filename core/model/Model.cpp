@@ -16,6 +16,66 @@ bool TreeChecksOut(const FunctionNode* tree, const int flags[MAXVARIABLES]) {
   return tree->CheckReferences(AllFlags(flags), MAXVARIABLES) == kReferenceGood;
 }
 
+// The first text whose references do not check out, and what kind of text it is.
+struct ReferenceFailure {
+  enum Kind { None, Variables, StateOrRate, Function, CurrentFunction, Flux };
+  Kind Where = None;
+  std::string Reason;
+};
+
+ReferenceFailure Failure(ReferenceFailure::Kind where, const std::string& what, const std::string& text,
+                         bool compiled) {
+  return {where, what + " \"" + text + "\" " +
+                     (compiled ? "refers to a variable, function or state that is not valid" : "does not compile")};
+}
+
+std::string OfState(const char* what, int i) { return std::string(what) + " of state " + std::to_string(i); }
+
+// Checks the texts in the order of Model::CheckVariables: the variables, each
+// against those before it; the three texts of every state; the transitions;
+// the functions; the transporter/gating current function; the fluxes of the
+// reservoirs in use.
+ReferenceFailure FindReferenceFailure(const Model& m) {
+  using Kind = ReferenceFailure::Kind;
+  int flags[MAXVARIABLES] = {};
+  int failing = 0;
+  if (!m.MarkValidVariables(flags, &failing))
+    return Failure(Kind::Variables, "the variable w[" + std::to_string(failing) + "]", m.Variables[failing].Text, true);
+  for (int i = 0; i < m.NS; ++i) {
+    const State& state = m.States[i];
+    if (!state.CurrentTree || !TreeChecksOut(state.CurrentTree.get(), flags))
+      return Failure(Kind::StateOrRate, OfState("the current", i), state.Current, state.CurrentTree != nullptr);
+    if (state.SigmaTree && !TreeChecksOut(state.SigmaTree.get(), flags))
+      return Failure(Kind::StateOrRate, OfState("the sigma", i), state.SigmaString, true);
+    if (state.InitProbTree && !TreeChecksOut(state.InitProbTree.get(), flags))
+      return Failure(Kind::StateOrRate, OfState("the initial probability", i), state.InitProbString, true);
+  }
+  for (int i = 0; i < m.NS; ++i)
+    for (int j = 0; j < m.NS; ++j) {
+      const Rate* rate = i != j ? m.Rates[i][j].get() : nullptr;
+      if (rate && (!rate->Tree || !TreeChecksOut(rate->Tree.get(), flags)))
+        return Failure(Kind::StateOrRate, "the rate from state " + std::to_string(i) + " to state " + std::to_string(j),
+                       rate->Expression, rate->Tree != nullptr);
+    }
+  for (int k = 0; k < m.NFUNC; ++k) {
+    const FunctionEntry& entry = m.Functions[k];
+    if (entry.CheckReferences(AllFlags(flags), MAXVARIABLES) != kReferenceGood)
+      return Failure(Kind::Function, "the function FUNC[" + std::to_string(k) + "]", entry.Text, entry.Tree != nullptr);
+  }
+  if (m.CurrentFunctionTree && !TreeChecksOut(m.CurrentFunctionTree.get(), flags))
+    return Failure(Kind::CurrentFunction, "the transporter/gating current function", m.CurrentFunctionString, true);
+  // Fluxes are compiled only when a reservoir run starts, so their texts are
+  // checked; one that does not compile is the run's to report.
+  for (int r = 0; r < NRESERVOIRS; ++r) {
+    const Reservoir& reservoir = m.Reservoirs[r];
+    if (!reservoir.Use) continue;
+    const std::unique_ptr<FunctionNode> flux = CompileText(reservoir.FluxString);
+    if (flux && !TreeChecksOut(flux.get(), flags))
+      return Failure(Kind::Flux, "the flux of reservoir " + std::to_string(r), reservoir.FluxString, true);
+  }
+  return {};
+}
+
 }  // namespace
 
 Model::Model() { std::fill(std::begin(StateAuxValue), std::end(StateAuxValue), 0.01); }
@@ -98,46 +158,47 @@ void Model::UpdateAfterChange() {
   CalcAutomaticCharges();
 }
 
-bool Model::MarkValidVariables(int flags[MAXVARIABLES]) {
+bool Model::MarkValidVariables(int flags[MAXVARIABLES], int* failing) const {
   for (int k = 0; k < NV; ++k) {
     const int result = Variables[k].CheckReferences(AllFlags(flags), MAXVARIABLES);
-    if (result == 0) return false;
+    if (result == 0) {
+      if (failing) *failing = k;
+      return false;
+    }
     if (result == kReferenceGood) flags[k] = 1;
   }
   return true;
 }
 
 bool Model::CheckVariables() {
-  int flags[MAXVARIABLES] = {};
-  if (!MarkValidVariables(flags)) {
-    ShowError("Check variables only failed");
-    return false;
-  }
-  for (int i = 0; i < NS; ++i) {
-    const State& state = States[i];
-    if (!state.CurrentTree || !TreeChecksOut(state.CurrentTree.get(), flags)) return false;
-    if (state.SigmaTree && !TreeChecksOut(state.SigmaTree.get(), flags)) return false;
-    if (state.InitProbTree && !TreeChecksOut(state.InitProbTree.get(), flags)) return false;
-  }
-  for (int i = 0; i < NS; ++i)
-    for (int j = 0; j < NS; ++j)
-      if (i != j && Rates[i][j] && !TreeChecksOut(Rates[i][j]->Tree.get(), flags)) return false;
-  for (int k = 0; k < NFUNC; ++k) {
-    if (Functions[k].CheckReferences(AllFlags(flags), MAXVARIABLES) != kReferenceGood) {
+  switch (FindReferenceFailure(*this).Where) {
+    case ReferenceFailure::None:
+      return true;
+    case ReferenceFailure::Variables:
+      ShowError("Check variables only failed");
+      return false;
+    case ReferenceFailure::Function:
       ShowError("Function uses bad variable");
       return false;
-    }
+    case ReferenceFailure::CurrentFunction:
+      ShowError("TRANSPORTER-GATING Current Function uses bad variable");
+      return false;
+    case ReferenceFailure::StateOrRate:
+    case ReferenceFailure::Flux:
+      return false;
   }
-  if (CurrentFunctionTree && !TreeChecksOut(CurrentFunctionTree.get(), flags)) {
-    ShowError("TRANSPORTER-GATING Current Function uses bad variable");
-    return false;
+  return false;
+}
+
+std::string Model::NotReadyReason() const {
+  if (NS < 2) return "the model has fewer than two states";
+  if (!VariablesValid) {
+    const ReferenceFailure failure = FindReferenceFailure(*this);
+    return failure.Where != ReferenceFailure::None ? failure.Reason
+                                                   : "the model has not been checked since its last change";
   }
-  // Fluxes are compiled only when a reservoir run starts, so check their texts.
-  for (const Reservoir& reservoir : Reservoirs) {
-    const std::unique_ptr<FunctionNode> flux = CompileText(reservoir.FluxString);
-    if (flux && !TreeChecksOut(flux.get(), flags)) return false;
-  }
-  return true;
+  if (!Connected) return "not every state can be reached through active transitions";
+  return "";
 }
 
 void Model::ShowError(const std::string& text) {

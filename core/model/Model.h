@@ -28,6 +28,48 @@ bool IsAutoFunctionString(const std::string& text);
 bool TestRemoveVariableInString(const std::string& text, int k);
 
 // The kinetic model of one channel or transporter. Large: keep it on the heap.
+//
+// Where the members live, one group per source file of core/model:
+//   Model.cpp                  construction, Clear, CopyFrom, UpdateAfterChange,
+//                              the reference check, readiness, accessors
+//   ModelStateEditing.cpp      states and transitions
+//   ModelVariableEditing.cpp   variables and the renumbering of w[k]
+//   ModelFunctionEditing.cpp   functions and the transporter/gating current function
+//   ModelFile.cpp              the model file;  ModelText.cpp  the model text
+//   Kinetics.cpp               SetVoltage and the evaluation at a voltage
+//   EffectiveStates.cpp        fast-equilibrium groups
+//   Currents.cpp               charges, channel and transporter currents
+//   KineticQueries.cpp         steady state, time course, autocovariance, relaxation
+//   DwellTimes.cpp             conductance subsets and dwell times
+//   Solution.cpp               saving and restoring a solution
+//   Loops.cpp                  the loop tree and cycle fluxes
+//   Aggregation.cpp, NChannels.cpp   the two transformations of the model
+//   Spectrum.cpp, Admittance.cpp     noise spectra and admittance
+//   IntegrationDrivers.cpp, IntegrationDerivatives.cpp   numerical integration
+//   SimulateChannels.cpp       stochastic simulation
+//
+// Derived state, and who sets and clears it:
+//   VariablesValid, Connected  set by UpdateAfterChange (every edit, CopyFrom
+//                              and a file read end with it); IsReady reads them.
+//   Solved                     set by SetVoltage when every fast group reached
+//                              its equilibrium, and by RestoreSolution; cleared by
+//                              UpdateAfterChange and by a SetVoltage that fails.
+//   JumpPrepared               set by PrepareJump(AllStates), restored as saved
+//                              by RestoreSolution; cleared by SetVoltage, UpdateAfterChange and every
+//                              operation that reuses the relaxation storage
+//                              (autocovariance, transition matrix, dwell times).
+//   AutocovariancePrepared     set by PrepareAutocovariance(AllStates); cleared by
+//                              SetVoltage, UpdateAfterChange, PrepareJump and
+//                              RestoreSolution.
+//   SubsetsDetermined          set by DetermineConductanceSubsets; cleared by
+//                              SetVoltage, UpdateAfterChange, PrepareJump and
+//                              RestoreSolution.
+//   ChannelSpectrum.Prepared, TransporterSpectrum.Prepared
+//                              set by PrepareChannelSpectrum and
+//                              PrepareTransporterSpectrum; cleared by SetVoltage
+//                              and UpdateAfterChange.
+//   ComplexEigenvalues         cleared by SetVoltage; set by a relaxation that
+//                              met a complex eigenvalue.
 class Model : public Markov {
  public:
   Model();
@@ -42,14 +84,21 @@ class Model : public Markov {
   void CopyFrom(const Model& source);
   // Recomputes validity, connectivity, effective states and charges after an edit.
   void UpdateAfterChange();
+  // True when every reference of the model's texts checks out (the fluxes of
+  // the reservoirs in use among them); the first failure may show a message.
   bool CheckVariables();
-  bool MarkValidVariables(int flags[MAXVARIABLES]);
+  // Flags the variables that may be used, each checked against those before
+  // it; false at the first that fails, its index in *failing when given.
+  bool MarkValidVariables(int flags[MAXVARIABLES], int* failing = nullptr) const;
   void ShowError(const std::string& text);
 
   int GetNStates() const { return NS; }
   int GetNVariables() const { return NV; }
   int GetNFunctions() const { return NFUNC; }
   bool IsReady() const;
+  // Why the model is not ready, as a clause to follow "Model not ready: ",
+  // naming the first text whose references fail; empty when it is ready.
+  std::string NotReadyReason() const;
   bool SetStatePosition(int i, double x, double y);
   bool SetParameter(double value, int i);
   bool SetAltParameter(double value, int i);
@@ -105,7 +154,8 @@ class Model : public Markov {
   // Model file
   // Writes the model in the current file version; false when a write failed.
   bool WriteOnFile(CFile* file) const;
-  // Reads any file version; false with a message when the file is bad.
+  // Reads any file version; false with a message when the file is bad, and
+  // the model is left as it was.
   bool ReadFromFile(CFile* file);
 
   // Model text
@@ -203,6 +253,13 @@ class Model : public Markov {
   void SumOverGroups(const double* p, double* q) const;
   double EffectiveChannelCurrent(const double* q) const;
   double ScaledCurrent(double I) const;
+
+  // Reads the whole file into this new model; emptyFileStates stands for the
+  // first word of an empty file. False after the message of a failure.
+  bool ReadStoredFields(CFile* file, int emptyFileStates, int* version);
+  // Takes from source, read by ReadStoredFields, the fields that a file of
+  // this version holds; the others keep their values.
+  void TakeStoredFields(Model& source, int version);
 
   double paramsInForce_[MAXPARAMETERS] = {};
   Markov groupSolver_;

@@ -14,7 +14,7 @@ namespace {
 bool TreeCallsFunction(const FunctionNode* node, int k) {
   if (!node) return false;
   if (node->Kind == FunctionNode::KindUserFunction && node->Index == k) return true;
-  return TreeCallsFunction(node->Left, k) || TreeCallsFunction(node->Right, k);
+  return TreeCallsFunction(node->Left.get(), k) || TreeCallsFunction(node->Right.get(), k);
 }
 
 bool TextCallsFunction(const std::string& text, int k) {

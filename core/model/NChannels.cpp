@@ -2,12 +2,12 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/expr/CompileText.h"
 #include "core/model/Model.h"
 #include "core/util/Alert.h"
 #include "core/util/LinearAlgebra.h"
+#include "core/util/NumericArrays.h"
 #include "core/util/ValueBoxes.h"
 
 namespace {
@@ -64,18 +64,17 @@ void Model::MakeNChannels(int N) {
     return;
   }
   const int n = NS;
-  // Binomial saturates, so a count beyond any range is refused like any other.
-  const std::int64_t total = Binomial(n + N - 1, N);
+  // Counted in 64 bits, where n + N - 1 cannot overflow; Binomial saturates,
+  // so a count beyond any range is refused like any other.
+  const std::int64_t total = Binomial(static_cast<std::int64_t>(n) + N - 1, N);
   ShowDouble(static_cast<double>(total), "New states");
   if (total > MAXSTATESMODEL) {
     Alert("T>MAXSTATESMODEL");
     return;
   }
   const int T = static_cast<int>(total);
-  std::vector<int> cells(static_cast<std::size_t>(T * (n + 1)));
-  std::vector<int*> table(static_cast<std::size_t>(T));
-  for (int s = 0; s < T; ++s) table[s] = cells.data() + s * (n + 1);
-  if (FillChannelDistributions(table.data(), 0, 0, n, N) != T) {
+  NumMatrix<int> table(0, T - 1, 0, n);
+  if (FillChannelDistributions(table.Rows(), 0, 0, n, N) != T) {
     Alert("T != NF");
     return;
   }
@@ -84,7 +83,7 @@ void Model::MakeNChannels(int N) {
   single->CopyFrom(*this);
   NS = T;
   for (int s = 0; s < T; ++s) {
-    const int* counts = table[s];
+    const int* counts = table[s].Data();
     State& state = States[s];
     state.Label.clear();
     for (int k = 0; k < n; ++k) state.Label += (k > 0 ? ", " : "") + std::to_string(counts[k]);

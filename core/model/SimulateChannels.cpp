@@ -5,13 +5,13 @@
 
 #include "core/model/Model.h"
 #include "core/util/Alert.h"
+#include "core/util/PhysicalConstants.h"
 #include "core/util/Random.h"
 
 namespace {
 
 constexpr int kMaxSimulatedStates = 50;
 constexpr int kSteps = 3;
-constexpr double kElementaryCharge = 1.60218e-19;
 
 // Everything a channel needs at the three step voltages.
 struct SimulationTables {

@@ -13,6 +13,6 @@ struct DoubleArray {
   // Count becomes n. When n exceeds Capacity, the storage grows to exactly n
   // values and keeps the first Count old ones when keep is set; otherwise
   // values beyond the old Count stay as they are. Throws std::bad_alloc when
-  // the storage cannot be had.
+  // the storage cannot be had. n must not be negative.
   void SetSize(int n, bool keep);
 };

@@ -1,12 +1,13 @@
 #include "core/util/LinearAlgebra.h"
 
+#include <cassert>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include <linalg.h>
 
 #include "core/util/Alert.h"
+#include "core/util/NumericArrays.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ alglib::complex ToAlglib(const complex& z) { return alglib::complex(z.real(), z.
 }  // namespace
 
 int InvertMatrix(double** A, double** Ainv, int n, double* det) {
+  assert(n >= 0 && (n == 0 || (A && Ainv && A != Ainv)));
   thread_local alglib::real_2d_array work;
   alglib::real_2d_array& a = WorkCopy(work, n);
   if (det) *det = 0.0;
@@ -47,6 +49,7 @@ int InvertMatrix(double** A, double** Ainv, int n, double* det) {
 }
 
 int InvertComplexMatrix(complex** A, complex** Ainv, int n, complex* det) {
+  assert(n >= 0 && (n == 0 || (A && Ainv && A != Ainv)));
   thread_local alglib::complex_2d_array work;
   alglib::complex_2d_array& a = WorkCopy(work, n);
   if (det) *det = complex(0.0, 0.0);
@@ -70,13 +73,14 @@ int InvertComplexMatrix(complex** A, complex** Ainv, int n, complex* det) {
   return static_cast<int>(info);
 }
 
-std::int64_t Binomial(int n, int k) {
+std::int64_t Binomial(std::int64_t n, std::int64_t k) {
   if (n < 1 || k <= 0 || k >= n) return 1;
-  // C(n, k) = C(n, n-k); the running product r = C(n-k+i, i) is exact at every step.
-  const int m = k < n - k ? k : n - k;
+  // C(n, k) = C(n, n-k); the running product r = C(n-k+i, i) is exact at every
+  // step, and it passes the limit within 63 steps once m is that large.
+  const std::int64_t m = k < n - k ? k : n - k;
   constexpr __int128 limit = std::numeric_limits<std::int64_t>::max();
   __int128 r = 1;
-  for (int i = 1; i <= m; ++i) {
+  for (std::int64_t i = 1; i <= m; ++i) {
     r = r * (n - m + i) / i;
     if (r > limit) return std::numeric_limits<std::int64_t>::max();
   }
@@ -108,26 +112,24 @@ void GetExCoeffs(int nexps, int ndata, const double* y, const double* rates, dou
     Alert("nexps<1 in GetExCoeffs");
     return;
   }
+  assert(y && rates && coeffs && (!wantSSQ || ssq));
   auto cutExp = [](double x) { return std::fabs(x) <= 70.0 ? std::exp(x) : 0.0; };
   double b[maxExps];
-  std::vector<double> m(static_cast<std::size_t>(nexps) * nexps);
-  std::vector<double> mInv(m.size());
-  std::vector<double*> mRows(nexps), mInvRows(nexps);
+  NumMatrix<double> m(0, nexps - 1, 0, nexps - 1);
+  NumMatrix<double> mInv(0, nexps - 1, 0, nexps - 1);
   for (int k = 0; k < nexps; ++k) {
-    mRows[k] = m.data() + static_cast<std::size_t>(k) * nexps;
-    mInvRows[k] = mInv.data() + static_cast<std::size_t>(k) * nexps;
     b[k] = 0.0;
     for (int i = 0; i < ndata; ++i) b[k] += cutExp(-i * rates[k]) * y[i];
     for (int l = 0; l < nexps; ++l) {
       double sum = 0.0;
       for (int i = 0; i < ndata; ++i) sum += cutExp(-i * rates[k] - i * rates[l]);
-      mRows[k][l] = sum;
+      m[k][l] = sum;
     }
   }
-  InvertMatrix(mRows.data(), mInvRows.data(), nexps, nullptr);
+  InvertMatrix(m.Rows(), mInv.Rows(), nexps, nullptr);
   for (int k = 0; k < nexps; ++k) {
     double sum = 0.0;
-    for (int l = 0; l < nexps; ++l) sum += mInvRows[k][l] * b[l];
+    for (int l = 0; l < nexps; ++l) sum += mInv[k][l] * b[l];
     coeffs[k] = sum;
   }
   if (wantSSQ) {

@@ -16,7 +16,7 @@ int InvertComplexMatrix(complex** A, complex** Ainv, int n, complex* det);
 
 // The binomial coefficient C(n, k); 1 when n < 1, k <= 0 or k >= n. A value
 // beyond the 64-bit range gives the largest int64_t.
-std::int64_t Binomial(int n, int k);
+std::int64_t Binomial(std::int64_t n, std::int64_t k);
 
 // The smallest index m >= start with m + 2 > position (position finite).
 int GetBinEnd(int start, double position);

@@ -1,9 +1,12 @@
 #include "platform/qt/CDialog.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/Latin1.h"
@@ -71,6 +74,45 @@ QLabel* CDialog::AddStatic(int id, const std::string& text, int x, int y, int wi
   auto* label = new QLabel(FromLatin1(text), this);
   Place(label, id, x, y, width, height);
   return label;
+}
+
+QGroupBox* CDialog::AddGroupBox(int id, const std::string& text, int x, int y, int width, int height) {
+  auto* box = new QGroupBox(FromLatin1(text), this);
+  Place(box, id, x, y, width, height);
+  // Controls of the group are the dialog's children, drawn over the frame.
+  box->lower();
+  return box;
+}
+
+QRadioButton* CDialog::AddRadioButton(int id, const std::string& text, int x, int y, int width, int height,
+                                      bool startsGroup) {
+  auto* button = new QRadioButton(FromLatin1(text), this);
+  Place(button, id, x, y, width, height);
+  button->setAutoExclusive(false);
+  if (startsGroup || radioGroup_ == nullptr) radioGroup_ = new QButtonGroup(this);
+  radioGroup_->addButton(button, id);
+  return button;
+}
+
+void CDialog::CheckRadioButton(int firstId, int lastId, int checkId) {
+  for (int id = firstId; id <= lastId; ++id) {
+    auto* button = qobject_cast<QRadioButton*>(GetDlgItem(id));
+    if (button == nullptr) continue;
+    // An exclusive group keeps its checked button; clearing needs it lifted for a moment.
+    QButtonGroup* group = button->group();
+    const bool exclusive = group != nullptr && group->exclusive();
+    if (exclusive) group->setExclusive(false);
+    button->setChecked(id == checkId);
+    if (exclusive) group->setExclusive(true);
+  }
+}
+
+int CDialog::GetCheckedRadioButton(int firstId, int lastId) const {
+  for (int id = firstId; id <= lastId; ++id) {
+    auto* button = qobject_cast<QRadioButton*>(GetDlgItem(id));
+    if (button != nullptr && button->isChecked()) return id;
+  }
+  return 0;
 }
 
 void CDialog::DoDataExchange(DataExchange&) {}

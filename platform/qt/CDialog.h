@@ -6,10 +6,13 @@
 #include "platform/qt/DialogUnits.h"
 
 class DataExchange;
+class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
@@ -38,6 +41,17 @@ class CDialog : public QDialog {
                          bool isDefault = false);
   QCheckBox* AddCheckBox(int id, const std::string& text, int x, int y, int width, int height);
   QLabel* AddStatic(int id, const std::string& text, int x, int y, int width, int height);
+  // A frame with a title around controls that are added separately.
+  QGroupBox* AddGroupBox(int id, const std::string& text, int x, int y, int width, int height);
+  // Radio buttons are exclusive within their group; a group runs from a
+  // button added with startsGroup to the next such button.
+  QRadioButton* AddRadioButton(int id, const std::string& text, int x, int y, int width, int height,
+                               bool startsGroup = false);
+  // Checks the button checkId of the group firstId..lastId and clears the
+  // others; a checkId outside the range clears them all.
+  void CheckRadioButton(int firstId, int lastId, int checkId);
+  // The id of the checked button among firstId..lastId, or 0.
+  int GetCheckedRadioButton(int firstId, int lastId) const;
 
  protected:
   virtual void DoDataExchange(DataExchange& dx);
@@ -49,8 +63,11 @@ class CDialog : public QDialog {
 
   void reject() override;
 
- private:
+  // Gives a control of any kind its id and its place in dialog units.
   void Place(QWidget* control, int id, int x, int y, int width, int height);
 
+ private:
   DialogUnits units_;
+  // The group that the next radio button joins; owned by the dialog.
+  QButtonGroup* radioGroup_ = nullptr;
 };

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMdiArea>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <new>
 
 #include "app/Commands.h"
+#include "app/pgf/PgfDiag.h"
 #include "core/model/Model.h"
 #include "protocols/RunFrame.h"
 #include "runs/ProgramState.h"
@@ -111,3 +115,18 @@ TEST_F(MainFrame, ToolBarAndStatusBarToggle) {
   EXPECT_TRUE(Frame().StatusBarShown());
 }
 }  // namespace
+
+TEST_F(MainFrame, F9OpensThePulseGeneratorOnTheStimulationList) {
+  ASSERT_TRUE(Start());
+  bool opened = false;
+  QTimer::singleShot(0, [&opened] {
+    auto* dialog = qobject_cast<PgfDiag*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    opened = true;
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  ASSERT_TRUE(Frame().Dispatch(Cmd::EditStimulation));
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(host->boxes.empty());
+  EXPECT_EQ(Frame().Runs().pStimList->Name, "IV");
+}

@@ -166,7 +166,7 @@ TEST_F(EditStatesWindow, ButtonMenusOfferTheirItemsWithOnlyTheServedOnesEnabled)
   const QList<QAction*> functions = pane->pFunctionsButton->menu()->actions();
   ASSERT_EQ(functions.size(), 5);
   EXPECT_TRUE(functions[1]->isSeparator());
-  EXPECT_FALSE(pane->pUseCurrentBox->isEnabled());
+  EXPECT_TRUE(pane->pUseCurrentBox->isEnabled());
 
   QMenu menu;
   EditStates::FillMenu(menu, DiagramMenu::Transition, [](int id) { return id == DiagramCommand::NewTransition2; });

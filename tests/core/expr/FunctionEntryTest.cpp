@@ -81,9 +81,9 @@ TEST_F(FunctionEntryFile, AShortReadLeavesTheTreeAlone) {
   ASSERT_TRUE(file.Open(path, CFile::modeRead));
   FunctionEntry entry;
   entry.SetText("X");
-  const FunctionNode* before = entry.Tree;
+  const FunctionNode* before = entry.Tree.get();
   EXPECT_FALSE(entry.ReadFromFile(&file));
-  EXPECT_EQ(entry.Tree, before);
+  EXPECT_EQ(entry.Tree.get(), before);
 }
 
 TEST(FunctionEntry, CopyToCompilesAFreshTree) {

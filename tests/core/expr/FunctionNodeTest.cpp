@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,7 @@
 namespace {
 struct Tree {
   explicit Tree(const std::string& text) : root(FunctionParser().Compile(text)) {}
-  ~Tree() { DeleteFunctionTree(root); }
-  FunctionNode* root;
+  std::unique_ptr<FunctionNode> root;
 };
 
 // A table of user functions compiled from texts.
@@ -142,16 +142,13 @@ TEST(FunctionNode, AnUnknownKindIsInertEverywhere) {
 TEST(FunctionNode, CopyToMakesAnIndependentDeepCopy) {
   const double A[] = {2.0, 5.0};
   const double W[] = {7.0};
-  auto* copy = new FunctionNode;
+  auto copy = std::make_unique<FunctionNode>();
   {
     Tree original("A[1]*EXP10(X)-W[0]/2+R[0][0]");
-    original.root->CopyTo(copy);
+    original.root->CopyTo(copy.get());
     EXPECT_NE(copy->Left, original.root->Left);
   }
   EXPECT_EQ(copy->Eval(2, A, {}, W, {}), 5 * 100 - 3.5);
-  DeleteFunctionTree(copy);
-  DeleteFunctionTree(nullptr);
-  FunctionParser::DeleteTree(nullptr);
 }
 
 TEST(FunctionNode, ShowTreeShowsEachNodeBeforeItsChildren) {

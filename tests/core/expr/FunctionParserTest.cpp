@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/testing/ScriptedServices.h"
@@ -16,10 +17,9 @@ const double kA[] = {10.0, 20.0, 30.0, 40.0};
 const double kFails = std::numeric_limits<double>::quiet_NaN();
 
 struct Tree {
-  explicit Tree(FunctionNode* node) : root(node) {}
-  ~Tree() { DeleteFunctionTree(root); }
+  explicit Tree(std::unique_ptr<FunctionNode> node) : root(std::move(node)) {}
   double At(double x) const { return root->Eval(x, kA, {}, {}, {}); }
-  FunctionNode* root;
+  std::unique_ptr<FunctionNode> root;
 };
 
 // The tree in prefix form, built from the node fields.
@@ -28,10 +28,10 @@ std::string Shape(const FunctionNode* n) {
     case FunctionNode::KindConstant: return std::to_string(static_cast<int>(n->Value));
     case FunctionNode::KindArgument: return "x";
     case FunctionNode::KindParameter: return "a" + std::to_string(n->Index);
-    case FunctionNode::KindUnary: return "(" + n->UnaryName() + " " + Shape(n->Left) + ")";
-    case FunctionNode::KindBinary: return "(" + n->BinaryName() + " " + Shape(n->Left) + " " + Shape(n->Right) + ")";
+    case FunctionNode::KindUnary: return "(" + n->UnaryName() + " " + Shape(n->Left.get()) + ")";
+    case FunctionNode::KindBinary: return "(" + n->BinaryName() + " " + Shape(n->Left.get()) + " " + Shape(n->Right.get()) + ")";
     case FunctionNode::KindVariable: return "w" + std::to_string(n->Index);
-    case FunctionNode::KindUserFunction: return "(f" + std::to_string(n->Index) + " " + Shape(n->Left) + ")";
+    case FunctionNode::KindUserFunction: return "(f" + std::to_string(n->Index) + " " + Shape(n->Left.get()) + ")";
     case FunctionNode::KindProbability: return "p" + std::to_string(n->Index);
     case FunctionNode::KindRate: return "r" + std::to_string(n->Index) + "," + std::to_string(n->Index2);
   }
@@ -137,13 +137,12 @@ TEST(FunctionParser, CompilesAndEvaluatesTheLanguage) {
   for (const ValueCase& c : cases) {
     ScopedScriptedServices services;
     FunctionParser parser;
-    FunctionNode* node = parser.Compile(c.text);
+    std::unique_ptr<FunctionNode> node = parser.Compile(c.text);
     if (std::isnan(c.expected)) {
       EXPECT_EQ(node, nullptr) << c.text;
-      DeleteFunctionTree(node);
     } else {
       ASSERT_NE(node, nullptr) << c.text;
-      EXPECT_DOUBLE_EQ(Tree(node).At(c.x), c.expected) << c.text;
+      EXPECT_DOUBLE_EQ(Tree(std::move(node)).At(c.x), c.expected) << c.text;
     }
     EXPECT_EQ(parser.ErrorText, c.errorText) << c.text;
     EXPECT_TRUE(services->boxes.empty()) << c.text;
@@ -192,7 +191,7 @@ TEST(FunctionParser, BuildsTheTreesOfTheRankRules) {
   for (const auto& [text, shape] : cases) {
     Tree tree(FunctionParser().Compile(text));
     ASSERT_NE(tree.root, nullptr) << text;
-    EXPECT_EQ(Shape(tree.root), shape) << text;
+    EXPECT_EQ(Shape(tree.root.get()), shape) << text;
   }
 }
 

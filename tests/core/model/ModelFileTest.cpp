@@ -97,7 +97,7 @@ FileBytes SmallModelBytes() {
   f.Int(1).Text("A[1]").Int(0).Int(0);
   f.Int(0);
   f.Mark("variables").Int(1).Mark("variable0").Text("A[4]+1");
-  f.Mark("functions").Int(1).Text("2*X");
+  f.Mark("functions").Int(1).Mark("function0").Text("2*X");
   f.Text("A[5]*P[1]").Int(1).Int(0).Int(0);
   f.Double(2e-6).Double(3.0);
   for (int r = 0; r < 32; ++r) {
@@ -320,6 +320,40 @@ TEST(ModelFile, ReadsOlderVersionsWithTheirDefaults) {
   }
 }
 
+// Read into a model that has them, the fields an older version lacks keep
+// their values.
+TEST(ModelFile, AnOlderFileKeepsWhatItsVersionLacks) {
+  struct Case {
+    int firstWord;
+    int version;
+  };
+  for (const Case& c : {Case{3, 1}, Case{-3, 2}}) {
+    SCOPED_TRACE(c.version);
+    ScopedScriptedServices services;
+    TempFile file(OlderFile(c.firstWord, c.version));
+    auto model = MakeSmallModel();
+    ASSERT_TRUE(ReadModel(*model, file.Path()));
+    EXPECT_TRUE(services->boxes.empty());
+    EXPECT_EQ(model->NS, 3);
+    EXPECT_EQ(model->ScaleVRates, 2.0);
+    EXPECT_EQ(model->ScaleVCurrent, c.version == 1 ? 0.5 : 3.0);
+    EXPECT_EQ(model->A[199], 200.0);
+    EXPECT_EQ(model->A[499], c.version == 1 ? 7.25 : 500.0);
+    EXPECT_EQ(model->States[0].Sigma, c.version == 1 ? 0.0 : 0.125);
+    EXPECT_EQ(model->States[0].SigmaString, c.version == 1 ? "0" : "0.125");
+    EXPECT_EQ(model->NV, 0);
+    ASSERT_EQ(model->NFUNC, 1);
+    EXPECT_EQ(model->Functions[0].Text, "2*X");
+    EXPECT_TRUE(model->Functions[0].Tree);
+    EXPECT_EQ(model->CurrentFunctionString, "A[5]*P[1]");
+    EXPECT_EQ(model->UseChannelCurrent, 0);
+    EXPECT_EQ(model->InternalVolume, 2e-6);
+    EXPECT_EQ(model->Reservoirs[1].FluxString, "A[12]*P[1]");
+    EXPECT_EQ(model->StateAuxValue[0], 0.75);
+    EXPECT_TRUE(model->IsReady());
+  }
+}
+
 TEST(ModelFile, TooManyStatesLeaveTheModelAsItWas) {
   const int firstWords[] = {150, -101, 20101};
   for (int firstWord : firstWords) {
@@ -357,12 +391,12 @@ TEST(ModelFile, RefusesBadValuesWithAMessage) {
   };
   const Case cases[] = {
       {"ns", 0, 101, "bad #of states"},
+      {"ns", 0, -1, "bad #of states"},
       {"states", 0, 0x7FFFFFFF, "error reading state"},
       {"current0", 4, '?', "error reading state"},
       {"diagonal", 0, 1, "error reading rate"},
       {"variables", 0, 150, "Error: bad # of variables, will ignore them"},
       {"variables", 0, -1, "Error: bad # of variables, will ignore them"},
-      {"variable0", 8, '?', "Error loading a variable"},
       {"functions", 0, 101, "Error: bad # of functions, will ignore them"},
       {"inside1", 0, 500, "Error: bad parameter index of a reservoir"},
       {"outside1", 0, -1, "Error: bad parameter index of a reservoir"},
@@ -389,6 +423,73 @@ TEST(ModelFile, RefusesBadValuesWithAMessage) {
     EXPECT_TRUE(model->NV >= 0 && model->NV <= MAXVARIABLES);
     EXPECT_TRUE(model->NFUNC >= 0 && model->NFUNC <= MAXFUNCTIONS);
     for (int i = 0; i < MAXSTATESMODEL; ++i) EXPECT_FALSE(model->Rates[i][i]);
+  }
+}
+
+// The entry keeps its text for the user to repair, and the read goes on
+// with the entries and fields after it.
+TEST(ModelFile, AnEntryThatDoesNotCompileIsNamedAndKeptAsText) {
+  struct Case {
+    const char* field;
+    std::vector<std::string> boxes;
+    const char* variable;
+    const char* function;
+  };
+  const Case cases[] = {
+      {"variable0",
+       {"Error loading a variable: w[0] \"A[4]?1\" does not compile; its text is kept"},
+       "A[4]?1",
+       "2*X"},
+      {"function0",
+       {"Error loading a function: FUNC[0] \"2?X\" does not compile; its text is kept",
+        "Function uses bad variable"},
+       "A[4]+1",
+       "2?X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    ScopedScriptedServices services;
+    FileBytes bytes = SmallModelBytes();
+    // The operator of "A[4]+1" and of "2*X".
+    const std::size_t at = bytes.at.at(c.field) + (std::string(c.field) == "variable0" ? 8 : 5);
+    bytes.bytes[at] = '?';
+    TempFile file(bytes.bytes);
+    auto model = std::make_unique<Model>();
+    ASSERT_TRUE(ReadModel(*model, file.Path()));
+    EXPECT_EQ(BoxTexts(*services), c.boxes);
+    ASSERT_EQ(model->NV, 1);
+    ASSERT_EQ(model->NFUNC, 1);
+    EXPECT_EQ(model->Variables[0].Text, c.variable);
+    EXPECT_EQ(model->Functions[0].Text, c.function);
+    EXPECT_EQ(model->Variables[0].Tree != nullptr, std::string(c.variable) == "A[4]+1");
+    EXPECT_EQ(model->Functions[0].Tree != nullptr, std::string(c.function) == "2*X");
+    EXPECT_EQ(model->CurrentFunctionString, "A[5]*P[1]");
+    EXPECT_EQ(model->Reservoirs[1].FluxString, "A[12]*P[1]");
+    EXPECT_EQ(model->StateAuxValue[0], 0.75);
+    EXPECT_EQ(WrittenBytes(*model), bytes.bytes);
+  }
+}
+
+// Whatever block the file breaks off in, the model read into keeps every
+// field it had, as its own written file shows.
+TEST(ModelFile, AFailedReadLeavesTheModelAsItWas) {
+  auto model = MakeSmallModel();
+  model->States[1].Sigma = 0.375;
+  model->UpdateAfterChange();
+  const std::string before = WrittenBytes(*model);
+  FileBytes other = SmallModelBytes();
+  other.PutInt("ns", 3);
+  const std::size_t ends[] = {0, 2, 6, 100, other.at.at("states") + 3, other.at.at("diagonal") + 2,
+                              other.at.at("variable0"), other.at.at("reservoir5"), other.at.at("aux") + 4};
+  for (std::size_t end : ends) {
+    SCOPED_TRACE(end);
+    ScopedScriptedServices services;
+    TempFile file(other.bytes.substr(0, end));
+    EXPECT_FALSE(ReadModel(*model, file.Path()));
+    EXPECT_EQ(services->boxes.size(), 1u);
+    EXPECT_EQ(WrittenBytes(*model), before);
+    EXPECT_EQ(model->States[1].Sigma, 0.375);
+    EXPECT_TRUE(model->IsReady());
   }
 }
 

@@ -116,26 +116,40 @@ TEST(ModelRecords, EveryKindOfTextTakesPartInTheVariableCheck) {
     const char* name;
     void (*spoil)(Model&);
     const char* message;  // nullptr: invalid without a box
+    // What the text refers to: "w[3]", a variable beyond the one there is.
+    const char* reason;
   };
+  const std::string bad = " refers to a variable, function or state that is not valid";
   const Case cases[] = {
-      {"state current", [](Model& m) { m.SetStateCurrent(1, "w[3]"); }, nullptr},
-      {"state sigma", [](Model& m) { m.SetStateSigma(1, "w[3]"); }, nullptr},
-      {"initial probability", [](Model& m) { m.SetStateInitProb(0, "w[3]"); }, nullptr},
-      {"current without a tree", [](Model& m) { m.States[0].CurrentTree.reset(); }, nullptr},
-      {"transition", [](Model& m) { m.SetRate(0, 1, "w[3]", 0, 1); }, nullptr},
-      {"reservoir flux", [](Model& m) { m.Reservoirs[5].FluxString = "w[3]*p[0]"; }, nullptr},
-      {"function", [](Model& m) { m.AddFunction("x*w[3]"); }, "Function uses bad variable"},
+      {"state current", [](Model& m) { m.SetStateCurrent(1, "w[3]"); }, nullptr, "the current of state 1 \"w[3]\""},
+      {"state sigma", [](Model& m) { m.SetStateSigma(1, "w[3]"); }, nullptr, "the sigma of state 1 \"w[3]\""},
+      {"initial probability", [](Model& m) { m.SetStateInitProb(0, "w[3]"); }, nullptr,
+       "the initial probability of state 0 \"w[3]\""},
+      {"current without a tree", [](Model& m) { m.States[0].CurrentTree.reset(); }, nullptr, nullptr},
+      {"transition", [](Model& m) { m.SetRate(0, 1, "w[3]", 0, 1); }, nullptr,
+       "the rate from state 0 to state 1 \"w[3]\""},
+      {"flux of a reservoir in use",
+       [](Model& m) {
+         m.Reservoirs[5].Use = 1;
+         m.Reservoirs[5].FluxString = "w[3]*p[0]";
+       },
+       nullptr, "the flux of reservoir 5 \"w[3]*p[0]\""},
+      {"function", [](Model& m) { m.AddFunction("x*w[3]"); }, "Function uses bad variable",
+       "the function FUNC[0] \"x*w[3]\""},
       {"current function", [](Model& m) { m.Changecurrent("w[3]"); },
-       "TRANSPORTER-GATING Current Function uses bad variable"},
+       "TRANSPORTER-GATING Current Function uses bad variable", "the transporter/gating current function \"w[3]\""},
   };
   for (const Case& c : cases) {
     ScopedScriptedServices services;
     auto model = MakeChain(2);
     model->AddVariable("1");
     ASSERT_TRUE(model->IsReady()) << c.name;
+    EXPECT_EQ(model->NotReadyReason(), "") << c.name;
     c.spoil(*model);
     model->UpdateAfterChange();
     EXPECT_FALSE(model->IsReady()) << c.name;
+    EXPECT_EQ(model->NotReadyReason(), c.reason ? c.reason + bad : "the current of state 0 \"0\" does not compile")
+        << c.name;
     const std::vector<std::string> texts = BoxTexts(services);
     if (c.message) {
       ASSERT_FALSE(texts.empty()) << c.name;
@@ -144,6 +158,30 @@ TEST(ModelRecords, EveryKindOfTextTakesPartInTheVariableCheck) {
       EXPECT_TRUE(texts.empty()) << c.name;
     }
   }
+}
+
+TEST(ModelRecords, TheFluxOfAReservoirNotInUseIsNotChecked) {
+  ScopedScriptedServices services;
+  auto model = MakeChain(2);
+  model->Reservoirs[5].FluxString = "w[3]*p[0]";
+  model->UpdateAfterChange();
+  EXPECT_TRUE(model->IsReady());
+  EXPECT_TRUE(services->boxes.empty());
+}
+
+TEST(ModelRecords, AModelThatIsNotReadySaysWhy) {
+  auto model = std::make_unique<Model>();
+  EXPECT_EQ(model->NotReadyReason(), "the model has fewer than two states");
+  model = MakeChain(2);
+  model->Rates[1][0]->Active = 0;
+  model->Rates[0][1]->Active = 0;
+  model->UpdateAfterChange();
+  EXPECT_EQ(model->NotReadyReason(), "not every state can be reached through active transitions");
+  model = MakeChain(2);
+  model->AddVariable("2*w[1]");
+  model->AddVariable("1");
+  EXPECT_EQ(model->NotReadyReason(),
+            "the variable w[0] \"2*w[1]\" refers to a variable, function or state that is not valid");
 }
 
 TEST(ModelRecords, SilentSuppressesTheCheckMessages) {

@@ -130,6 +130,9 @@ TEST(NChannelsTest, RefusalsLeaveTheModelAlone) {
   const std::vector<Case> cases = {
       {30, 2, {"465.", "T>MAXSTATESMODEL"}},
       {20, 50, {"4.62527e+016", "T>MAXSTATESMODEL"}},
+      // n + N - 1 beyond the int range.
+      {2, 2147483647, {"2.14748e+009", "T>MAXSTATESMODEL"}},
+      {100, 2147483647, {"9.22337e+018", "T>MAXSTATESMODEL"}},
       {2, 1, {"NChannels < 2"}},
       {0, 2, {"not ready"}},
   };

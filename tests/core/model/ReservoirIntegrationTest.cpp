@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/model/IntegrationState.h"
@@ -145,6 +146,31 @@ TEST(ReservoirIntegration, ParameterIndexOutsideTheArrayIsRefused) {
     double current;
     EXPECT_FALSE(model->NumericallyIntegrateReservoirs(y, &current)) << c.name;
     EXPECT_EQ(model->A[kInside], 10.0) << c.name;
+  }
+}
+
+// A flux that was never compiled, or whose text does not compile, would be
+// integrated as no flux at all.
+TEST(ReservoirIntegration, AFluxInUseWithoutItsCompiledTextIsRefused) {
+  const std::pair<const char*, bool> cases[] = {{"0.5", false}, {"2*(", true}};
+  for (const auto& [flux, compiled] : cases) {
+    ScopedScriptedServices services;
+    auto model = MakeTransporter();
+    UseReservoir(model->Reservoirs[0], kInside, kOutside, "0.5");
+    Reservoir& r = model->Reservoirs[3];
+    r.Use = 1;
+    r.InsideIndex = kInside;
+    r.OutsideIndex = kOutside;
+    r.FluxString = flux;
+    if (compiled) {
+      EXPECT_FALSE(r.Compile());
+    }
+    EXPECT_FALSE(model->InitNumericalIntegrationReservoirs(1.0, 1, 0.1, ReservoirVoltage, 0.0, 0)) << flux;
+    ASSERT_EQ(services->boxes.size(), 1u) << flux;
+    EXPECT_EQ(services->boxes[0].text, "Flux function of reservoir 3 not compiled in numericall integrate");
+    // An unused reservoir's flux is not looked at.
+    r.Use = 0;
+    EXPECT_TRUE(model->InitNumericalIntegrationReservoirs(1.0, 1, 0.1, ReservoirVoltage, 0.0, 0)) << flux;
   }
 }
 

@@ -101,7 +101,7 @@ TEST(SeriesResistanceIntegration, LeakCurrentSeesTheRateVoltageScaleAndTheParame
   EXPECT_DOUBLE_EQ(model->GetLeakCurrent(30.0), 150.0);
   EXPECT_EQ(model->A[3], 4.0);
 
-  GetIntegrationState().SetLeakTree(nullptr);
+  GetIntegrationState().LeakTree.reset();
   EXPECT_EQ(model->GetLeakCurrent(30.0), 0.0);
 }
 

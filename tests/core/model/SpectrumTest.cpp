@@ -53,12 +53,10 @@ double EvalFormula(std::string text, double f) {
   for (char& c : text)
     if (c == 'f') c = 'x';
   FunctionParser parser;
-  FunctionNode* tree = parser.Compile(text);
+  const std::unique_ptr<FunctionNode> tree = parser.Compile(text);
   EXPECT_NE(tree, nullptr) << text;
   if (!tree) return NAN;
-  const double value = tree->Eval(f, {}, {}, {}, {});
-  FunctionParser::DeleteTree(tree);
-  return value;
+  return tree->Eval(f, {}, {}, {}, {});
 }
 
 const double kFrequencies[] = {1.0, 30.0, 100.0, 250.0, 1000.0, 1e4};

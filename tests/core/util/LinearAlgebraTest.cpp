@@ -83,7 +83,7 @@ TEST(InvertComplexMatrix, InvertsWithDeterminantAndRefusesNaN) {
 
 TEST(Binomial, CountsExactlyAndSaturatesBeyondTheRange) {
   struct Case {
-    int n, k;
+    std::int64_t n, k;
     std::int64_t value;
   };
   const Case cases[] = {
@@ -96,6 +96,8 @@ TEST(Binomial, CountsExactlyAndSaturatesBeyondTheRange) {
       {66, 33, 7219428434016265740LL},
       {67, 33, std::numeric_limits<std::int64_t>::max()},
       {1000, 500, std::numeric_limits<std::int64_t>::max()},
+      {2147483648LL, 2147483647, 2147483648LL},
+      {4294967296LL, 2, 9223372034707292160LL},
   };
   for (const Case& c : cases) EXPECT_EQ(Binomial(c.n, c.k), c.value) << c.n << " over " << c.k;
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// The command "pgf file": runs the pulse generator dialog on the run frame's
+// stimulation list, opening at the sequences where it was left.
+void RunPgfDialog(QWidget* owner);
