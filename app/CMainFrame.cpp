@@ -16,9 +16,12 @@
 #include "app/DocumentManager.h"
 #include "app/Splitt.h"
 #include "app/ToolBarIcons.h"
+#include "app/dialogs/SettingsDialogs.h"
+#include "app/transporter/TransportDiag.h"
 #include "app/pgf/RunPgfDialog.h"
 #include "core/util/InputPrompt.h"
 #include "data/LoadDataCommands.h"
+#include "fit/TauFitSettings.h"
 #include "platform/Services.h"
 #include "platform/qt/Latin1.h"
 #include "protocols/RunFrame.h"
@@ -30,6 +33,7 @@ CMainFrame::CMainFrame(CTrellisoriaApp& app)
   previousRunFrame_ = InstallRunFrame(runFrame_.get());
   previousProgramState_ = InstallProgramState(programState_.get());
   startUpMessage_ = runFrame_->LoadAtStartUp();
+  previousTauFitDialog_ = InstallTauFitDialog([this](Params& settings) { return EditTauFit(this, settings); });
 
   setWindowTitle("Trellisoria");
   setWindowIcon(ProgramIcon());
@@ -43,7 +47,9 @@ CMainFrame::CMainFrame(CTrellisoriaApp& app)
 CMainFrame::~CMainFrame() {
   // The windows go while the frame and the shared state they use still stand.
   documents_->CloseAllDocuments();
+  pTransportDiag.reset();
   disconnect(mdiArea_, nullptr, this, nullptr);
+  InstallTauFitDialog(std::move(previousTauFitDialog_));
   InstallProgramState(previousProgramState_);
   InstallRunFrame(previousRunFrame_);
 }
@@ -132,7 +138,7 @@ void CMainFrame::DocumentWindowsChanged() {
 }
 
 void CMainFrame::DocumentClosing(CTrellisoriaDoc& doc) {
-  if (TransportModel == &doc.DocModel()) TransportModel = nullptr;
+  if (pTransportDiag != nullptr && pTransportDiag->pModel == &doc.DocModel()) pTransportDiag->pModel = nullptr;
 }
 
 void CMainFrame::UpdateFrameTitle() {
@@ -153,6 +159,30 @@ void CMainFrame::OnLoadNewData() {
   ::OnLoadNewData(*programState_, CompressionFactor, GetPlotView());
   UpdateFrameTitle();
 }
+
+TransportDiag& CMainFrame::CreateTransportDiag() {
+  if (pTransportDiag == nullptr) {
+    pTransportDiag = std::make_unique<TransportDiag>(this);
+    pTransportDiag->pParams = &runFrame_->Settings;
+  }
+  return *pTransportDiag;
+}
+
+void CMainFrame::OnTransporter() {
+  TransportDiag& dialog = CreateTransportDiag();
+  dialog.OnInitDialog();
+  dialog.show();
+  dialog.raise();
+}
+
+void CMainFrame::OnLoadKDAndTauData() {
+  KDTauData& data = programState_->KDTau;
+  data.ChooseAndReadFile();
+  programState_->NKDValues = data.NKD;
+  programState_->NTauValues = data.NTau;
+}
+
+void CMainFrame::OnFitTauParams() { EditTauFitSettings(runFrame_->Settings); }
 
 void CMainFrame::OnEditMaxIter() {
   int value = runFrame_->Settings.MaxIter;

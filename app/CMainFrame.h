@@ -4,7 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "fit/TauFitSettings.h"
+
 class CommandBars;
+class TransportDiag;
 struct Command;
 class CTrellisoriaApp;
 class CTrellisoriaDoc;
@@ -79,6 +82,9 @@ class CMainFrame : public QMainWindow {
   void OnLoadData();
   void OnLoadNewData();
   void OnEditMaxIter();
+  // File > Load KD and Tau data; Edit > Rarely used > Fit tau params.
+  void OnLoadKDAndTauData();
+  void OnFitTauParams();
   void OnCompressionFactor();
   void OnScaleCond1();
   // "pgf file": the pulse generator dialog on the stimulation list.
@@ -90,9 +96,13 @@ class CMainFrame : public QMainWindow {
   void OnTile();
   void OnArrangeIcons();
 
-  // The model the transporter dialog works on: that of the document window
-  // that was activated last; cleared when that document closes.
-  Model* TransportModel = nullptr;
+  // The transporter dialog, hidden until Transporter shows it; created when
+  // a document window is first activated. It works on the model of the
+  // document window activated last, cleared when that document closes.
+  std::unique_ptr<TransportDiag> pTransportDiag;
+  TransportDiag& CreateTransportDiag();
+  // Transporter: shows the dialog with its controls renewed.
+  void OnTransporter();
   // Trace compression used when measured data are loaded.
   double CompressionFactor = 1.05;
 
@@ -109,6 +119,8 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<ProgramState> programState_;
   RunFrame* previousRunFrame_ = nullptr;
   ProgramState* previousProgramState_ = nullptr;
+  // The tau-fit dialog installed before the frame's own, put back with it.
+  TauFitDialog previousTauFitDialog_;
   std::string startUpMessage_;
   // Child widgets, owned by the window.
   QMdiArea* mdiArea_ = nullptr;

@@ -9,6 +9,7 @@
 #include "app/CMainFrame.h"
 #include "app/CTrellisoriaApp.h"
 #include "app/CTrellisoriaDoc.h"
+#include "app/transporter/TransportDiag.h"
 #include "platform/qt/QtDC.h"
 #include "runs/PlotView.h"
 
@@ -27,7 +28,7 @@ RECT CTrellisoriaView::ClientRect() {
 
 void CTrellisoriaView::BindTransportDiag() {
   if (CTrellisoriaApp* app = CTrellisoriaApp::Instance(); app != nullptr && app->MainFrame() != nullptr)
-    app->MainFrame()->TransportModel = &doc_.DocModel();
+    app->MainFrame()->CreateTransportDiag().pModel = &doc_.DocModel();
 }
 
 void CTrellisoriaView::OnFilePrint() {

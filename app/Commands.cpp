@@ -195,7 +195,7 @@ std::vector<Command> BuildTable() {
           .By(OnFrame<&CMainFrame::OnLoadParams>),
       Row(Cmd::LoadData, file, "LoadData").By(OnFrame<&CMainFrame::OnLoadData>).Place(SeparatorBefore),
       Row(Cmd::LoadNewData, file, "Load \"new\" data").By(OnFrame<&CMainFrame::OnLoadNewData>),
-      Row(32865, file, "Load KD and Tau data"),
+      Row(32865, file, "Load KD and Tau data").By(OnFrame<&CMainFrame::OnLoadKDAndTauData>),
       Row(32928, file, "Load Trace"),
       Row(32832, file, "&Export").Place(SeparatorBefore),
       Row(32876, file, "Write Equations on text file")
@@ -246,7 +246,7 @@ std::vector<Command> BuildTable() {
       Row(Cmd::EditStimulation, edit, "pgf file\tF9").Keys("F9").By(OnFrame<&CMainFrame::EditStimulation>),
       Row(Cmd::CompressionFactor, rarely, "Compression Factor").By(OnFrame<&CMainFrame::OnCompressionFactor>),
       Row(32830, rarely, "Scale VRates").By(OnDiagram<&StateDiagram::EditScaleVRates>, HasDocumentWindow),
-      Row(32870, rarely, "Fit tau params"),
+      Row(32870, rarely, "Fit tau params").By(OnFrame<&CMainFrame::OnFitTauParams>),
       Row(Cmd::ScaleCond1, rarely, "Scale Cond 1").By(OnFrame<&CMainFrame::OnScaleCond1>),
       Row(32861, rarely, "Dose response params").By(OnDoseResponseParamsCommand, HasDocumentWindow),
 
@@ -321,8 +321,8 @@ std::vector<Command> BuildTable() {
       Row(Cmd::CalcFit, show, "CalcFit").By(OnSplitt<&Splitt::OnCalcFit>, HasDocumentWindow),
       Row(Cmd::Fit, show, "Fit\tCtrl+F").Keys("Ctrl+F").By(OnSplitt<&Splitt::OnFit>, HasDocumentWindow),
       Row(Cmd::ShowAllData, show, "Show All Data").By(OnSplitt<&Splitt::OnShowAllData>, HasDocumentWindow),
-      Row(32864, show, "Show KD and Tau"),
-      Row(Cmd::FitKDAndTau, show, "Fit KD and Tau \tF"),
+      Row(32864, show, "Show KD and Tau").By(OnSplitt<&Splitt::OnShowKDAndTau>, HasDocumentWindow),
+      Row(Cmd::FitKDAndTau, show, "Fit KD and Tau \tF").By(OnSplitt<&Splitt::OnFitKDAndTau>, HasDocumentWindow),
 
       // Variables
       Row(Cmd::AddVariable, variables, "&Add\tA").By(OnModelText<&ModelTextCommands::AddVariable>, HasDocumentWindow),
@@ -350,7 +350,7 @@ std::vector<Command> BuildTable() {
       Row(Cmd::WriteTimecourseToTixFile, tix, "Write Timecourse to TixFile\tCtrl+W").Keys("Ctrl+W"),
       Row(32943, tix, "Write Last Vantrel stimulation to file"),
 
-      Row(Cmd::Transporter, transporter, "Transporter\tCtrl+K").Keys("Ctrl+K"),
+      Row(Cmd::Transporter, transporter, "Transporter\tCtrl+K").Keys("Ctrl+K").By(OnFrame<&CMainFrame::OnTransporter>, HasDocumentWindow),
 
       // Loops
       Row(32881, loops, "Show Total Number of Loops")

@@ -83,6 +83,10 @@ void Splitt::OnFit() { GetPlotView()->Plot().Fit(); }
 
 void Splitt::OnShowAllData() { GetPlotView()->Plot().ShowAllData(); }
 
+void Splitt::OnShowKDAndTau() { GetPlotView()->Plot().ShowKDAndTau(); }
+
+void Splitt::OnFitKDAndTau() { GetPlotView()->Plot().FitKDAndTau(); }
+
 void Splitt::OnCopyArray() {
   GetPlotView()->Plot().CopyArrayToClipboard();
 }

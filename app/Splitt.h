@@ -47,6 +47,8 @@ class Splitt : public QMdiSubWindow {
   void OnCalcFit();
   void OnFit();
   void OnShowAllData();
+  void OnShowKDAndTau();
+  void OnFitKDAndTau();
   void OnCopyArray();
   void OnPasteArray();
   void OnGeneral();

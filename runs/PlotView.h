@@ -133,6 +133,22 @@ class PlotView {
   void ShowData();
   void ShowAllData();
 
+  // KD and tau data and the fit to them.
+  // The model's relaxation time constants at V (mV) with the dose parameter
+  // set to c (restored afterwards), fastest first, into taus (room for
+  // MAXSTATESMODEL values); returns their number, 0 when the model is not
+  // ready or not solved at V.
+  int TimeConstantsAtConcentration(double V, double c, double* taus);
+  // Fills the model values of the program's KD and tau data from the
+  // document's model and marks them fitted.
+  void CalcKDTauModel();
+  // Show > Fit KD and Tau: fits the flagged parameters to the KD and tau
+  // data until F12.
+  void FitKDAndTau();
+  // Show > Show KD and Tau: the KD values (left) and the time constants
+  // (right) with the model's values after a fit.
+  void ShowKDAndTau();
+
   // The stored results of the last limited-reservoir run.
   ReservoirPlot ReservoirStore;
   // Curve k is drawn in pen k modulo 5: red, green, blue and two dark hues.

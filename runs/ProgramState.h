@@ -6,6 +6,7 @@
 #include "core/model/Model.h"
 #include "data/ConditionTable.h"
 #include "data/MeasuredData.h"
+#include "fit/KDTauData.h"
 
 // The program-wide state of the main frame that the plot views read beyond
 // the run frame: the internal parameter clipboard, the measured data with
@@ -32,6 +33,9 @@ class ProgramState {
   // Counts of the KD and tau data, set by their loader.
   int NKDValues = 0;
   int NTauValues = 0;
+  // The KD and tau data, replaced by their loader; the fit writes their
+  // model values.
+  KDTauData KDTau;
   // The export kind chosen last (its bit value); not saved.
   int ExportChoice = 1;
 };

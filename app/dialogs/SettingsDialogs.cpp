@@ -1,6 +1,7 @@
 #include "app/dialogs/SettingsDialogs.h"
 
 #include "app/dialogs/DiagParams.h"
+#include "app/dialogs/DiagFitTau.h"
 #include "app/dialogs/DiagRsCm.h"
 #include "app/dialogs/DiagShowParams.h"
 #include "app/dialogs/DiagVaryParams.h"
@@ -32,3 +33,5 @@ bool EditDoseResponseParams(QWidget* owner, Params& settings) {
 }
 
 bool EditRsCm(QWidget* owner, Params& settings) { return RunOnCopy<DiagRsCm>(owner, settings); }
+
+bool EditTauFit(QWidget* owner, Params& settings) { return RunOnCopy<DiagFitTau>(owner, settings); }

@@ -17,3 +17,5 @@ bool EditVaryWhichParams(Params& settings);
 bool EditDoseResponseParams(QWidget* owner, Params& settings);
 // "Rs and Cm"; the protocol run with series resistance follows an OK.
 bool EditRsCm(QWidget* owner, Params& settings);
+// The tau-fit settings of Fit KD and Tau, unclamped.
+bool EditTauFit(QWidget* owner, Params& settings);

@@ -9,6 +9,7 @@
 
 #include "app/Commands.h"
 #include "app/pgf/PgfDiag.h"
+#include "app/transporter/TransportDiag.h"
 #include "core/model/Model.h"
 #include "protocols/RunFrame.h"
 #include "runs/ProgramState.h"
@@ -71,7 +72,7 @@ TEST_F(MainFrame, OwnsAndInstallsTheSharedStateWhileItLives) {
   EXPECT_EQ(&GetRunFrame(), &Frame().Runs());
   EXPECT_EQ(&GetProgramState(), &Frame().Program());
   EXPECT_EQ(Frame().CompressionFactor, 1.05);
-  EXPECT_EQ(Frame().TransportModel, &Frame().ActiveDocument()->DocModel());
+  EXPECT_EQ(Frame().pTransportDiag->pModel, &Frame().ActiveDocument()->DocModel());
   app.reset();
   EXPECT_EQ(InstallRunFrame(nullptr), nullptr);
 }
@@ -81,16 +82,16 @@ TEST_F(MainFrame, TheTransporterBindingFollowsTheActiveWindowAndGoesWithItsDocum
   CTrellisoriaDoc* first = Frame().ActiveDocument();
   ASSERT_TRUE(Frame().Dispatch(Cmd::FileNew));
   CTrellisoriaDoc* second = Frame().ActiveDocument();
-  EXPECT_EQ(Frame().TransportModel, &second->DocModel());
+  EXPECT_EQ(Frame().pTransportDiag->pModel, &second->DocModel());
 
   Frame().MdiArea().setActiveSubWindow(Documents().Windows(*first).front());
-  EXPECT_EQ(Frame().TransportModel, &first->DocModel());
+  EXPECT_EQ(Frame().pTransportDiag->pModel, &first->DocModel());
 
   const Model* firstModel = &first->DocModel();
   Documents().CloseDocument(*first);
-  EXPECT_NE(Frame().TransportModel, firstModel);
+  EXPECT_NE(Frame().pTransportDiag->pModel, firstModel);
   Documents().CloseDocument(*second);
-  EXPECT_EQ(Frame().TransportModel, nullptr);
+  EXPECT_EQ(Frame().pTransportDiag->pModel, nullptr);
 }
 
 TEST_F(MainFrame, ACommandOutOfMemoryEndsWithAMessageAndTheProgramGoesOn) {

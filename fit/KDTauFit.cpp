@@ -1,0 +1,217 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "core/engine/FitKD.h"
+#include "core/engine/HaveSameSign.h"
+#include "core/engine/Simplex.h"
+#include "core/util/Alert.h"
+#include "core/util/Keyboard.h"
+#include "core/util/LinearAlgebra.h"
+#include "core/util/NumberText.h"
+#include "core/util/TextHelpers.h"
+#include "core/util/ValueBoxes.h"
+#include "fit/FitVector.h"
+#include "fit/TauFitSettings.h"
+#include "platform/Services.h"
+#include "protocols/RunFrame.h"
+#include "runs/PlotView.h"
+#include "runs/ProgramState.h"
+#include "runs/Sorry.h"
+
+namespace {
+constexpr int kF12 = 123;
+constexpr int kMaxConcentrations = 9999;
+constexpr int kMaxSamples = 4999;
+// The value of a point that is not accepted, above the best value at every
+// start, so that it never becomes the best.
+constexpr double kRejected = 1e300;
+constexpr double kNoBestYet = 1e299;
+
+bool DoseParamInRange(int j) { return j >= 0 && j < MAXPARAMETERS; }
+
+// The k-th of n sorted values with k clamped into 0..n-1; 0.0 when there are
+// none, which makes the cost infinite.
+double Pick(const double* values, int n, int k) { return n < 1 ? 0.0 : values[std::clamp(k, 0, n - 1)]; }
+}  // namespace
+
+int PlotView::TimeConstantsAtConcentration(double V, double c, double* taus) {
+  pDoc = &Document();
+  pModel = &Document().DocModel();
+  Model& m = *pModel;
+  const int j = GetRunFrame().Settings.DoseConcParam;
+  if (!m.IsReady() || !DoseParamInRange(j)) return 0;
+  const double saved = m.A[j];
+  m.A[j] = c;
+  int n = 0;
+  if (m.SetVoltage(V, true) && m.GetTimeConstants(taus)) n = m.GetNEffectiveStates() - 1;
+  WarnComplexEigenvalues(m.ComplexEigenvalues != 0);
+  m.A[j] = saved;
+  // Fastest first, so that an index into them names the same relaxation
+  // wherever the parameters move.
+  std::sort(taus, taus + n);
+  return n;
+}
+
+void PlotView::CalcKDTauModel() {
+  KDTauData& data = GetProgramState().KDTau;
+  const Params& s = GetRunFrame().Settings;
+  data.Fitted = 1;
+
+  const int n = std::clamp(s.nc + 1, 1, kMaxConcentrations);
+  const double lo = std::min(s.c1, s.c2), hi = std::max(s.c1, s.c2);
+  std::vector<double> conc(n), f(n), fit(n);
+  for (int i = 0; i < n; ++i) conc[i] = lo * std::exp(i * std::log(hi / lo) / n);
+  for (int j = 0; j < data.NKD; ++j) {
+    double I0 = 0.0;
+    CurrentAtConcentration(data.X[j], s.c0, &I0);
+    if (std::fabs(I0) < 1e-60) I0 = 1.0;
+    for (int i = 0; i < n; ++i) {
+      double I = 0.0;
+      CurrentAtConcentration(data.X[j], conc[i], &I);
+      f[i] = I / I0;
+    }
+    double kd = 0.0, scale = 1.0;
+    FitKD(conc.data(), f.data(), fit.data(), n, 0, &kd, &scale, s.DoseBlock != 0);
+    data.KDModel[j] = kd;
+  }
+
+  const int k = s.TauToFit >= 100 ? 0 : s.TauToFit;
+  double taus[MAXSTATESMODEL];
+  if (s.TrueTaus != 0) {
+    for (int i = 0; i < data.NTau; ++i) {
+      const int nt = TimeConstantsAtConcentration(data.C2[i], data.C1[i], taus);
+      data.TauModel[i] = Pick(taus, nt, k);
+    }
+    return;
+  }
+
+  Model& m = *pModel;
+  const int dose = s.DoseConcParam;
+  if (!DoseParamInRange(dose)) return;
+  const double savedDose = m.A[dose];
+  const int nd = std::clamp(std::abs(s.NDataTauFit), 1, kMaxSamples);
+  std::vector<double> y(nd);
+  double p0[MAXSTATESMODEL];
+  double p[MAXSTATESMODEL];
+  for (int i = 0; i < data.NTau; ++i) {
+    const double V = data.C2[i], c = data.C1[i];
+    const int nt = TimeConstantsAtConcentration(V, c, taus);
+    data.TauModel[i] = 0.0;
+    if (nt < 1) continue;
+    const double t0 = s.FixedOffset != 0 ? std::fabs(s.Toff) : std::fabs(s.Toff * taus[0]);
+    const double dt = data.Tau[i] * s.FoldTauExp / nd;
+    const int ns = s.AllStates != 0 ? m.GetNStates() : m.GetNEffectiveStates();
+    int nexp = s.FitHowManyExps;
+    if (nexp >= ns) nexp = ns - 1;
+    nexp = std::clamp(nexp, 1, Simplex::MaxParameters);
+    const int kf = std::clamp(s.TauToFit, 0, nexp - 1);
+    const double vhold = V >= 0.0 ? s.VHoldForVPos : s.VHoldForVNeg;
+
+    m.A[dose] = c;
+    double I = 0.0;
+    bool ok = m.SetVoltage(vhold, true) &&
+              (s.AllStates != 0 ? m.GetSteadyStateAllStates(&I, p0, nullptr) : m.GetSteadyState(&I, p0)) &&
+              m.SetVoltage(V, true) && (s.AllStates != 0 ? m.PrepareJumpAllStates(p0) : m.PrepareJump(p0));
+    WarnComplexEigenvalues(m.ComplexEigenvalues != 0);
+    for (int j = 0; ok && j < nd; ++j) {
+      const double t = t0 + j * dt;
+      ok = s.AllStates != 0 ? m.GetTimeCourseAllStates(t, &y[j], p) : m.GetTimeCourse(t, &y[j], p);
+    }
+    m.A[dose] = savedDose;
+    if (!ok) continue;
+
+    // Rates per sample, the constant as a last rate 0. Surplus exponentials
+    // beyond the model's time constants start at its slowest.
+    std::vector<double> x(nexp), kept(nexp), rates(nexp + 1, 0.0), coeffs(nexp + 1);
+    for (int r = 0; r < nexp; ++r) x[r] = dt / taus[std::min(nexp - 1 - r, nt - 1)];
+    kept = x;
+    auto simplex = std::make_unique<Simplex>();
+    simplex->Init(std::fabs(s.StepSizeTauFit), x.data(), nexp);
+    double best = 1e300;
+    for (int it = 0; it < s.Niter; ++it) {
+      std::copy(x.begin(), x.end(), rates.begin());
+      double ssq = 0.0;
+      GetExCoeffs(nexp + 1, nd, y.data(), rates.data(), coeffs.data(), 1, &ssq);
+      if (ssq < best) {
+        best = ssq;
+        kept = x;
+      }
+      simplex->NextPoint(x.data(), ssq);
+    }
+    std::vector<double> fitted(nexp);
+    for (int r = 0; r < nexp; ++r) fitted[r] = dt / kept[r];
+    std::sort(fitted.begin(), fitted.end());
+    data.TauModel[i] = fitted[kf];
+  }
+  m.A[dose] = savedDose;
+}
+
+void PlotView::FitKDAndTau() {
+  PlotRun run(*this);
+  KDTauData& data = GetProgramState().KDTau;
+  if (data.NKD < 1 && data.NTau < 1) return Sorry("no data");
+  Model& m = *pModel;
+  if (!m.IsReady()) return Sorry("Model not ready");
+
+  double start[MAXPARAMETERS];
+  const int n = CollectFitVector(m, start);
+  ShowInt(n, "NPARAMS");
+  if (n == 0) return Sorry("no param to fit");
+  if (n > Simplex::MaxParameters)
+    return Sorry("At most " + IntToString(Simplex::MaxParameters) + " params can be fitted; " + IntToString(n) +
+                 " are flagged");
+  Params& s = GetRunFrame().Settings;
+  if (EditTauFitSettings(s) != 1) return;
+
+  std::vector<double> x(start, start + n), best = x;
+  SimplexStep = s.StepSizeTauFit;
+  auto simplex = std::make_unique<Simplex>();
+  simplex->Init(SimplexStep, x.data(), n);
+  double bestValue = kNoBestYet;
+  WaitCursor wait;
+  double before[MAXPARAMETERS];
+  std::copy(std::begin(m.A), std::end(m.A), before);
+  m.UseScaleCurrent = 0;
+  data.Weight = s.WeightTau;
+  const int limit = s.MaxIter;
+  int counter = 0;
+  FlushKeys(100);
+  pDC->TextOut(10, 10, "     ");
+  bool backupWritten = true;
+  while (PollKey() != kF12) {
+    if (counter > limit) {
+      x = best;
+      counter = 0;
+      simplex->Init(SimplexStep, x.data(), n);
+      bestValue = kNoBestYet;
+    }
+    double value = kRejected;
+    if (HaveSameSign(x.data(), start, n)) {
+      UnpackFitVector(x.data(), m);
+      CalcKDTauModel();
+      value = data.CalcCost();
+    }
+    if (value < bestValue) {
+      if (!(backupWritten = WriteParameterBackup())) {
+        Alert("Could not write the parameter backup " + ParameterBackupPath());
+        break;
+      }
+      bestValue = value;
+      pDC->TextOut(10, 10, IntToString(counter) + " SD " + NumberText(value, 5) + "  F12 to stop" + std::string(19, ' '));
+      best = x;
+    }
+    simplex->NextPoint(x.data(), value);
+    ++counter;
+  }
+  // After a failed backup the point just evaluated is the best one.
+  if (backupWritten) {
+    UnpackFitVector(best.data(), m);
+    CalcKDTauModel();
+  }
+  m.UseScaleCurrent = 1;
+  if (!std::equal(std::begin(m.A), std::end(m.A), before)) pDoc->SetModifiedFlag();
+}
