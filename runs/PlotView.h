@@ -105,6 +105,18 @@ class PlotView {
   // or the table is refused.
   bool SetUpVaryStep(bool* first, std::string* text);
 
+  // WriteTix / Vantrel > Write Timecourse to TixFile: the time course of the
+  // current through every pulse of the settings' two-pulse protocol, written
+  // as a TixFile of the chosen name.
+  void WriteTimecourseToTixFile();
+  // Go > Limited Reservoirs. Calculate integrates the model with its used
+  // reservoirs at the settings' holding voltage, stores every step in
+  // ReservoirStore and draws it; Replot draws the store again; Export puts
+  // it on the clipboard.
+  void CalculateReservoirs();
+  void ReplotReservoirs();
+  void ExportReservoirsToClipboard();
+
   // The stored results of the last limited-reservoir run.
   ReservoirPlot ReservoirStore;
   // Curve k is drawn in pen k modulo 5: red, green, blue and two dark hues.
