@@ -181,8 +181,8 @@ std::vector<Command> BuildTable() {
           .Keys("Ctrl+L")
           .Tool(17, "Load Params")
           .By(OnFrame<&CMainFrame::OnLoadParams>),
-      Row(32821, file, "LoadData").Place(SeparatorBefore),
-      Row(32903, file, "Load \"new\" data"),
+      Row(Cmd::LoadData, file, "LoadData").By(OnFrame<&CMainFrame::OnLoadData>).Place(SeparatorBefore),
+      Row(Cmd::LoadNewData, file, "Load \"new\" data").By(OnFrame<&CMainFrame::OnLoadNewData>),
       Row(32865, file, "Load KD and Tau data"),
       Row(32928, file, "Load Trace"),
       Row(32832, file, "&Export").Place(SeparatorBefore),
@@ -305,10 +305,10 @@ std::vector<Command> BuildTable() {
       Row(32944, vary, "pgf execution"),
 
       // Show
-      Row(32822, show, "ShowData"),
-      Row(32823, show, "CalcFit"),
-      Row(Cmd::Fit, show, "Fit\tCtrl+F").Keys("Ctrl+F"),
-      Row(32827, show, "Show All Data"),
+      Row(Cmd::ShowData, show, "ShowData").By(OnSplitt<&Splitt::OnShowData>, HasDocumentWindow),
+      Row(Cmd::CalcFit, show, "CalcFit").By(OnSplitt<&Splitt::OnCalcFit>, HasDocumentWindow),
+      Row(Cmd::Fit, show, "Fit\tCtrl+F").Keys("Ctrl+F").By(OnSplitt<&Splitt::OnFit>, HasDocumentWindow),
+      Row(Cmd::ShowAllData, show, "Show All Data").By(OnSplitt<&Splitt::OnShowAllData>, HasDocumentWindow),
       Row(32864, show, "Show KD and Tau"),
       Row(Cmd::FitKDAndTau, show, "Fit KD and Tau \tF"),
 
