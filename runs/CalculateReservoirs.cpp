@@ -31,12 +31,15 @@ bool CheckReservoirIndices(const Model& model) {
   return true;
 }
 
-// The state vector of the integration: the effective-state probabilities,
-// then inside and outside concentration of each used reservoir.
+// What the integration starts from and advances.
 struct ReservoirState {
+  // The effective-state probabilities, then inside and outside
+  // concentration of each used reservoir; advanced by every step.
   double y[MAXSTATESMODEL + 2 * NRESERVOIRS] = {};
-  int concentrations = 0;
+  // The initial concentrations in the order of y, set by StartReservoirs,
+  // and their number.
   double initial[2 * NRESERVOIRS] = {};
+  int concentrations = 0;
 };
 
 // Puts the initial concentrations of the used reservoirs into their
@@ -72,6 +75,19 @@ void ShowNegativeEntries(const double* y, int n) {
     if (!(y[i] < 0.0)) continue;
     ShowIntAsDouble(i, "i");
     ShowDouble(y[i], "y");
+  }
+}
+// Appends the current and the values of every used reservoir after a step.
+void StoreStep(const Model& model, double current, ReservoirPlot* store) {
+  store->Current.push_back(current);
+  store->NPoints = static_cast<int>(store->Current.size());
+  for (int r = 0; r < NRESERVOIRS; ++r) {
+    const Reservoir& reservoir = model.Reservoirs[r];
+    if (!reservoir.Use) continue;
+    store->Inside[r].push_back(reservoir.Inside);
+    store->Outside[r].push_back(reservoir.Outside);
+    store->Flux[r].push_back(reservoir.Flux);
+    store->Used[r] = true;
   }
 }
 }  // namespace
@@ -121,16 +137,7 @@ void PlotView::CalculateReservoirs() {
       if (PollKey() == kStopKey) break;
       ShowNegativeEntries(state.y, checked);
       if (!model.NumericallyIntegrateReservoirs(state.y, &current)) break;
-      store.Current.push_back(current);
-      store.NPoints = static_cast<int>(store.Current.size());
-      for (int r = 0; r < NRESERVOIRS; ++r) {
-        const Reservoir& reservoir = model.Reservoirs[r];
-        if (!reservoir.Use) continue;
-        store.Inside[r].push_back(reservoir.Inside);
-        store.Outside[r].push_back(reservoir.Outside);
-        store.Flux[r].push_back(reservoir.Flux);
-        store.Used[r] = true;
-      }
+      StoreStep(model, current, &store);
     }
   }
   ReplotReservoirs();
