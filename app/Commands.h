@@ -40,6 +40,7 @@ constexpr int EditVariable = 32843;
 constexpr int WriteTimecourseToTixFile = 32845;
 constexpr int RemoveAnyVariable = 32854;
 constexpr int InsertVariable = 32855;
+constexpr int ShowValue = 32875;
 constexpr int FitKDAndTau = 32866;
 constexpr int Transporter = 32873;
 constexpr int CalculateLoopByIndex = 32880;
