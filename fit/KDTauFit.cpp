@@ -57,6 +57,8 @@ int PlotView::TimeConstantsAtConcentration(double V, double c, double* taus) {
 }
 
 void PlotView::CalcKDTauModel() {
+  pDoc = &Document();
+  pModel = &Document().DocModel();
   KDTauData& data = GetProgramState().KDTau;
   const Params& s = GetRunFrame().Settings;
   data.Fitted = 1;

@@ -1,8 +1,8 @@
 #include "app/transporter/TransportDiag.h"
 
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QImage>
-#include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
 #include <optional>
@@ -39,7 +39,7 @@ TransportDiag::TransportDiag(QWidget* parent) : CDialog(parent, "Fit Transporter
   AddButton(IDOK, "OK", 521, 7, 50, 14, true);
 
   auto click = [this](int id, void (TransportDiag::*handler)()) {
-    connect(static_cast<QPushButton*>(GetDlgItem(id)), &QPushButton::clicked, this, handler);
+    connect(static_cast<QAbstractButton*>(GetDlgItem(id)), &QAbstractButton::clicked, this, handler);
   };
   click(LoadSettingsButton, &TransportDiag::OnLoadSettings);
   click(SaveSettingsButton, &TransportDiag::OnSaveSettings);

@@ -5,6 +5,7 @@
 #include "app/CTrellisoriaView.h"
 #include "app/Commands.h"
 #include "app/dialogs/DiagFitTau.h"
+#include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
 #include "tests/app/AppFixture.h"

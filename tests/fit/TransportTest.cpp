@@ -226,7 +226,7 @@ TEST_F(Transport, FitRecoversTheReversalPotentialAndRestoresTheConditions) {
   }
   text += "1 0.1 0.1 5 5 10\n";
   ASSERT_EQ(Read(text), 1);
-  model->A[4] = -20.0;
+  model->A[4] = 4.0;
   model->dofit[4] = 1;
   model->A[24] = 1.0;
   model->A[27] = 4.0;
@@ -263,7 +263,9 @@ TEST_F(Transport, FitRefusals) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     Data().Clear();
-    if (c.data) ASSERT_EQ(Read(kFile), 1);
+    if (c.data) {
+      ASSERT_EQ(Read(kFile), 1);
+    }
     model->dofit[4] = c.flagged ? 1 : 0;
     fit.pModel = c.model ? model.get() : nullptr;
     fit.pParams = c.params ? params.get() : nullptr;

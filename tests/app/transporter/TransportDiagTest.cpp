@@ -39,9 +39,9 @@ TEST_F(Transporter, ShowsItsDefaultsLoadsDataAndDrawsBothPlots) {
   dialog.OnLoadData();
   EXPECT_EQ(FieldText(dialog, TransportDiag::NexpField), "1");
   EXPECT_EQ(FieldText(dialog, TransportDiag::NErevField), "2");
-  dialog.repaint();
+  dialog.grab();
   ASSERT_NE(dialog.pIVWindow, nullptr);
-  dialog.repaint();
+  dialog.grab();
 
   RecordingDC iv;
   dialog.pIVWindow->DrawIV(&iv);
@@ -95,7 +95,7 @@ TEST_F(Transporter, NoDataInBothPlotsAndExportIVIsNotThere) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(Frame().Dispatch(Cmd::Transporter));
   TransportDiag& dialog = *Frame().pTransportDiag;
-  dialog.repaint();
+  dialog.grab();
   ASSERT_NE(dialog.pErevWindow, nullptr);
   RecordingDC iv, erev;
   dialog.pIVWindow->DrawIV(&iv);
