@@ -4,6 +4,8 @@
 
 #include "core/model/Model.h"
 #include "core/util/DoubleArray.h"
+#include "data/TraceArray.h"
+#include "fit/HiddenMarkov.h"
 #include "platform/CDC.h"
 #include "platform/CFile.h"
 #include "platform/GdiObjects.h"
@@ -104,6 +106,13 @@ class PlotView {
   // rebuilds the table and clears *first. False when no combination is left
   // or the table is refused.
   bool SetUpVaryStep(bool* first, std::string* text);
+
+  // Single-channel traces: the program-wide list (the shell's, not owned;
+  // null until the shell sets it), the hidden-Markov engine of the view, and
+  // the drawing of trace CurrentTrace in up to 5 rows.
+  TraceArray* Traces = nullptr;
+  HiddenMarkov HMM;
+  void DrawTrace(CDC* dc);
 
   // The stored results of the last limited-reservoir run.
   ReservoirPlot ReservoirStore;
