@@ -1,7 +1,7 @@
 // The hidden-Markov forward pass: a 5-state chain on the model's states over
 // 10^6 samples, and a 3-state chain filtered with 3 coefficients over 10^5
 // (243 meta-states, whose sparse meta transition costs NS per meta-state and
-// sample; the stored forward vectors of 10^6 samples would take 2 GB). The counter "ns_per_sample" is the time per sample.
+// sample; the stored forward vectors of 10^6 samples would take 2 GB). The counter "per_sample" is the time per sample in seconds.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -41,8 +41,8 @@ void ForwardPass(benchmark::State& state, int nStates, std::vector<double> coeff
     engine.LogLikelihood(&value, false);
     benchmark::DoNotOptimize(value);
   }
-  state.counters["ns_per_sample"] =
-      benchmark::Counter(double(n) * state.iterations() * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_sample"] =
+      benchmark::Counter(double(n) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Unfiltered5States(benchmark::State& state) { ForwardPass(state, 5, {}, 1000000); }
