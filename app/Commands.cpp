@@ -94,7 +94,7 @@ bool HasRecentFile(CMainFrame& frame, int id) {
   return id - Cmd::FirstRecentFile < static_cast<int>(frame.Documents().RecentFiles().Files().size());
 }
 bool IsLoadedTrace(CMainFrame& frame, int id) {
-  return HasDocumentWindow(frame, id) && id - Cmd::General <= frame.App().NTraces;
+  return HasDocumentWindow(frame, id) && id - Cmd::General <= frame.App().NTraces();
 }
 bool IsCurrentTrace(CMainFrame& frame, int id) {
   CTrellisoriaView* view = frame.GetPlotView();

@@ -22,6 +22,7 @@ Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& d
   setWindowIcon(frame.windowIcon());
   Splitter = new QSplitter(Qt::Vertical, this);
   view_ = new CTrellisoriaView(doc, Splitter);
+  view_->Plot().Traces = &frame.App().Traces;
   diagram_ = new EditStates(doc, Splitter);
   Splitter->addWidget(view_);
   Splitter->addWidget(diagram_);

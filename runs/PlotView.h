@@ -4,6 +4,8 @@
 
 #include "core/model/Model.h"
 #include "core/util/DoubleArray.h"
+#include "data/TraceArray.h"
+#include "fit/HiddenMarkov.h"
 #include "platform/CDC.h"
 #include "platform/CFile.h"
 #include "platform/GdiObjects.h"
@@ -118,6 +120,13 @@ class PlotView {
   void CalculateReservoirs();
   void ReplotReservoirs();
   void ExportReservoirsToClipboard();
+
+  // Single-channel traces: the program-wide list (the shell's, not owned;
+  // null until the shell sets it), the hidden-Markov engine of the view, and
+  // the drawing of trace CurrentTrace in up to 5 rows.
+  TraceArray* Traces = nullptr;
+  HiddenMarkov HMM;
+  void DrawTrace(CDC* dc);
 
   // Measured data and the fit to them. The predictions return false when a
   // model call failed (after its message), so that a fit does not accept
