@@ -238,3 +238,31 @@ TEST_F(ExecutePgf, OnlyTheDrawingPassOfAnAutoscaledRunRecords) {
   EXPECT_DOUBLE_EQ(view.YMin, low);
   EXPECT_DOUBLE_EQ(view.YMax, high);
 }
+
+TEST_F(ExecutePgf, AllStatesSpreadsTheIntegratedGroupsOverTheirMembers) {
+  // Two closed states in fast equilibrium (half each) and an open state:
+  // P(O) = (a / 2) / (a / 2 + b) = 1/2 with voltage-independent rates.
+  document.model = BuildKineticModel({"0", "0", "A[4]*(V-A[5])"},
+                                     Join({Link(0, 1, "1", "1", 1), Link(1, 2, "1000", "500")}));
+  document.model->A[4] = 10.0;
+  document.model->UpdateAfterChange();
+  ASSERT_TRUE(document.model->IsReady());
+  ASSERT_EQ(document.model->GetNEffectiveStates(), 2);
+  Settings().AllStates = 1;
+  Select(Stimulation({Ramp(20.0, 1.0)}));
+  view.ExecutePgf();
+  EXPECT_TRUE(services->boxes.empty());
+
+  std::vector<double> expected;
+  for (int j = 1; j <= 10; ++j) expected.push_back(10.0 * (-80.0 + 100.0 * j / 10) * 0.5);
+  ExpectCurrents(Row(0, 10), expected, 1e-6, 1);
+  // Each drawn step records the probabilities of the three states.
+  const auto rows = TableRows(frame->ResultText);
+  ASSERT_EQ(rows.size(), 11u);
+  for (int k = 0; k < 10; ++k) {
+    ASSERT_EQ(rows[k].size(), 3u) << k;
+    EXPECT_NEAR(rows[k][0], 0.25, 1e-6) << k;
+    EXPECT_NEAR(rows[k][1], 0.25, 1e-6) << k;
+    EXPECT_NEAR(rows[k][2], 0.5, 1e-6) << k;
+  }
+}
