@@ -99,6 +99,14 @@ void Splitt::OnExecutePgfWithRsCm() {
 
 void Splitt::OnWriteLastVantrelStimulation() { GetPlotView()->Plot().WriteLastVantrelStimulation(); }
 
+void Splitt::OnShowData() { GetPlotView()->Plot().ShowData(); }
+
+void Splitt::OnCalcFit() { GetPlotView()->Plot().CalcFit(); }
+
+void Splitt::OnFit() { GetPlotView()->Plot().Fit(); }
+
+void Splitt::OnShowAllData() { GetPlotView()->Plot().ShowAllData(); }
+
 void Splitt::OnCopyArray() {
   GetPlotView()->Plot().CopyArrayToClipboard();
 }

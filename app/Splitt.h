@@ -47,6 +47,11 @@ class Splitt : public QMdiSubWindow {
   void OnExecutePgf();
   void OnExecutePgfWithRsCm();
   void OnWriteLastVantrelStimulation();
+  // The Show menu's measured-data commands on the plot view.
+  void OnShowData();
+  void OnCalcFit();
+  void OnFit();
+  void OnShowAllData();
   void OnCopyArray();
   void OnPasteArray();
   void OnGeneral();

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/util/SegmentPointCount.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
-#include "protocols/SegmentPoints.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
 #include "runs/ProtocolRun.h"
