@@ -310,10 +310,13 @@ std::vector<Command> BuildTable() {
       Row(32862, go, "Dose response"),
       Row(32872, go, "Cal InitProb from VHOLD"),
       Row(32902, go, "Show Different Thickness").By(OnDiagram<&StateDiagram::ShowDifferentThickness>, HasDocumentWindow),
-      Row(Cmd::ExecutePgf, go, "Execute Currently selected pgf\tCtrl+F9").Keys("Ctrl+F9"),
+      Row(Cmd::ExecutePgf, go, "Execute Currently selected pgf\tCtrl+F9")
+          .Keys("Ctrl+F9")
+          .By(OnSplitt<&Splitt::OnExecutePgf>, HasDocumentWindow),
       Row(32947, go, "Spectrum"),
       Row(32953, go, "Check for defective transition matrix"),
-      Row(32954, go, "Execute pgf with Rs and Cm"),
+      Row(Cmd::ExecutePgfWithRsCm, go, "Execute pgf with Rs and Cm")
+          .By(OnSplitt<&Splitt::OnExecutePgfWithRsCm>, HasDocumentWindow),
 
       // Vary Param
       Row(Cmd::VarySteadyState, vary, "&Steady State").Tool(13, "Vary Steady State"),
@@ -354,10 +357,11 @@ std::vector<Command> BuildTable() {
       Row(32949, functions, "Show aggregates"),
 
       // WriteTix / Vantrel
-      Row(Cmd::WriteTimecourseToTixFile, tix, "Write Timecourse to TixFile\tCtrl+W")
+      Row(Cmd::WriteTimecourseToTixFile, tix, "Write Timecourse to TixFile	Ctrl+W")
           .Keys("Ctrl+W")
           .By(OnPlot<&PlotView::WriteTimecourseToTixFile>, HasDocumentWindow),
-      Row(32943, tix, "Write Last Vantrel stimulation to file"),
+      Row(Cmd::WriteLastVantrelStimulation, tix, "Write Last Vantrel stimulation to file")
+          .By(OnSplitt<&Splitt::OnWriteLastVantrelStimulation>, HasDocumentWindow),
 
       Row(Cmd::Transporter, transporter, "Transporter\tCtrl+K").Keys("Ctrl+K"),
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/model/Model.h"
@@ -10,13 +11,14 @@
 #include "platform/CFile.h"
 #include "platform/GdiObjects.h"
 #include "platform/GdiTypes.h"
+#include "protocols/VeSeries.h"
+#include "protocols/VeStimulation.h"
 #include "runs/PlotDocument.h"
 #include "runs/PlotWindow.h"
 #include "runs/ReservoirPlot.h"
 
 class MeasuredData;
 class NewDataFile;
-class VeSeries;
 
 // The run state of the plot view that all its runs share, and the run
 // operations of the view's shell: the plot primitives, the export channel,
@@ -71,6 +73,23 @@ class PlotView {
 
   // What the view paints by itself: the General view's data summary.
   void OnDraw(CDC* dc);
+
+  // Go > Execute Currently selected pgf: the selected stimulation of the
+  // pulse generator, sweep by sweep, on the model at the command voltage;
+  // the currents go to the sweep buffers and, when drawing, into a new
+  // series of the document's recording.
+  void ExecutePgf();
+  // Go > Execute pgf with Rs and Cm: the same behind the settings' series
+  // resistance, membrane capacitance and leak. The command passes false;
+  // with leak pulses the run repeats itself as the leak run (true), and the
+  // leak currents scaled back are subtracted from the recorded currents.
+  void ExecutePgfWithRsCm(bool leakRun);
+  // Adds sweep sweepIndex (from 0) of stim to the series being recorded,
+  // which the first call after NewSeries starts; with leak it has leak
+  // samples and the series keeps the stimulation's leak pulses.
+  void CopyStimulationToSeries(int sweepIndex, VeStimulation* stim, bool leak);
+  // WriteTix / Vantrel > Write Last Vantrel stimulation to file.
+  void WriteLastVantrelStimulation();
 
   // The internal parameter clipboard: Copy Array copies the document's 500
   // parameters into it; Paste Array copies them back into the document's
@@ -177,10 +196,13 @@ class PlotView {
   // The y extremes a measuring pass found; ResetScanRange starts them anew.
   double ScanYMin = 1e200;
   double ScanYMax = -1e200;
-  // Recording of protocol runs; pSeries is the document's series being
-  // recorded (owned by the document's recording).
+  // Recording of protocol runs: the next recorded sweep starts a new
+  // series; the series a run records until its end appends it to the
+  // document's recording; pSeries is that series, then the one appended
+  // (not owned; null once the recording is dropped).
   bool RecordSeries = false;
   bool NewSeries = false;
+  std::unique_ptr<VeSeries> SeriesBeingRecorded;
   VeSeries* pSeries = nullptr;
   // 1 while a run only measures its y range and draws nothing.
   int MeasurePass = 0;
