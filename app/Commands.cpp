@@ -263,8 +263,14 @@ std::vector<Command> BuildTable() {
       Row(32960, reservoirs, "Replot"),
       Row(32956, reservoirs, "Edit").By(OnEditReservoirsCommand, HasDocumentWindow),
       Row(32961, reservoirs, "Export to Clipboard"),
-      Row(Cmd::SteadyState, go, "&Steady State\tCtrl+D").Keys("Ctrl+D").Tool(8, "Steady state"),
-      Row(Cmd::TimeCourse, go, "&Time Course\tCtrl+T").Keys("Ctrl+T").Tool(7, "Timecourse"),
+      Row(Cmd::SteadyState, go, "&Steady State\tCtrl+D")
+          .Keys("Ctrl+D")
+          .Tool(8, "Steady state")
+          .By(OnSplitt<&Splitt::OnSteadyState>, HasDocumentWindow),
+      Row(Cmd::TimeCourse, go, "&Time Course\tCtrl+T")
+          .Keys("Ctrl+T")
+          .Tool(7, "Timecourse")
+          .By(OnSplitt<&Splitt::OnTimeCourse>, HasDocumentWindow),
       Row(Cmd::Autocovariance, go, "&Autocovariance\tCtrl+U").Keys("Ctrl+U"),
       Row(Cmd::Variance, go, "&Variance\tCtrl+N").Keys("Ctrl+N"),
       Row(32816, go, "Show&Rates"),

@@ -10,7 +10,9 @@
 #include "app/DocumentManager.h"
 #include "app/diagram/EditStates.h"
 #include "platform/Services.h"
+#include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
+#include "runs/TwoPass.h"
 
 Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& doc)
     : QMdiSubWindow(nullptr), frame_(frame), documents_(documents), doc_(doc) {
@@ -59,6 +61,19 @@ void Splitt::OnActivated() {
 }
 
 void Splitt::OnClear() { GetPlotView()->Plot().ClearWindow(); }
+
+void Splitt::OnSteadyState() {
+  PlotView& plot = GetPlotView()->Plot();
+  RunTwoPassCopyingResultText(plot, frame_.Runs(), [&plot] { plot.SteadyState(); });
+}
+
+void Splitt::OnTimeCourse() {
+  PlotView& plot = GetPlotView()->Plot();
+  RunTwoPass(plot, frame_.Runs().Settings, [&plot](bool) {
+    plot.TimeCourse();
+    return true;
+  });
+}
 
 void Splitt::OnCopyArray() {
   GetPlotView()->Plot().CopyArrayToClipboard();

@@ -39,6 +39,9 @@ class Splitt : public QMdiSubWindow {
   void OnActivated();
 
   void OnClear();
+  // Go > Steady State and Go > Time Course on the plot view, in two passes.
+  void OnSteadyState();
+  void OnTimeCourse();
   void OnCopyArray();
   void OnPasteArray();
   void OnGeneral();

@@ -75,6 +75,36 @@ class PlotView {
   void CopyArrayToClipboard();
   bool PasteArrayFromClipboard();
 
+  // Go > Steady State: the steady-state current and probability sums over
+  // the settings' voltage range in the left panel, the relaxation time
+  // constants on a logarithmic scale in the right panel.
+  void SteadyState();
+  // One step of the left panel from V1 to V2 (mV) with the currents and the
+  // probabilities (either may be null) at both ends; records the row of V1.
+  void DrawSteadyStateStep(double V1, double V2, double I1, double I2, const double* p1, const double* p2);
+  // Go > Time Course: the current and probability sums of the settings'
+  // two-pulse protocol, once per pulse of the family.
+  void TimeCourse();
+  // One step of a curve against time from t1 to t2 on an axis that ends at
+  // tmax, with the plotted values and the probabilities (either may be
+  // null) at both ends; records the row of t1.
+  void DrawTimeCourseStep(double t1, double t2, double tmax, double y1, double y2, const double* p1,
+                          const double* p2);
+  // The time constants and amplitudes of the tail pulse of each pulse of
+  // the family, to the open export channel.
+  void TailTimeConstants();
+  // Inside pulse 1 or 2 of pulse k: at the settings' switch times, switches
+  // the model to its alternative parameters or back and prepares the
+  // relaxation again from p, setting *tSinceJump to 0. The caller holds the
+  // two flags, both 0 at the start of each pulse k.
+  void SwitchAltParams(int k, int pulse, int* switchedToAlt, int* switchedBack, double* t, double* tSinceJump,
+                       double* p);
+  // Sets the model's parameters of the next combination of the settings'
+  // vary table and describes them in *text; the call with *first set
+  // rebuilds the table and clears *first. False when no combination is left
+  // or the table is refused.
+  bool SetUpVaryStep(bool* first, std::string* text);
+
   // The stored results of the last limited-reservoir run.
   ReservoirPlot ReservoirStore;
   // Curve k is drawn in pen k modulo 5: red, green, blue and two dark hues.

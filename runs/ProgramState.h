@@ -26,6 +26,8 @@ class ProgramState {
   int NTotalTraces = 0;
   int NKDValues = 0;
   int NTauValues = 0;
+  // The export kind chosen last (its bit value); not saved.
+  int ExportChoice = 1;
 };
 
 // The installed program state; one must be installed.

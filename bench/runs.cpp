@@ -1,0 +1,200 @@
+// Go > Steady State over 201 voltages (-100..100 mV by 1 mV) for chains of 5
+// and 100 states, both passes with autoscale, drawn on an in-memory image,
+// against the bare core sweep of the same voltages (SetVoltage with the
+// steady state, then the time constants). Prints both times and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/model/Model.h"
+#include "platform/CDC.h"
+#include "protocols/RunFrame.h"
+#include "runs/PlotDocument.h"
+#include "runs/PlotView.h"
+#include "runs/PlotWindow.h"
+#include "runs/ProgramState.h"
+#include "runs/TwoPass.h"
+
+namespace {
+
+constexpr int kVariables = 10;
+constexpr int kSweepPoints = 201;
+constexpr int kWidth = 1000;
+constexpr int kHeight = 400;
+
+std::unique_ptr<Model> MakeChain(int n) {
+  auto model = std::make_unique<Model>();
+  for (int i = 0; i < n; ++i) {
+    State s;
+    s.Current = i == n - 1 ? "A[3]*(V-A[4])" : "0";
+    model->AddState(s);
+  }
+  for (int k = 0; k < kVariables; ++k)
+    model->AddVariable("A[" + std::to_string(10 + k) + "]*EXP(V/" + std::to_string(25 + k) + ")");
+  for (int i = 0; i + 1 < n; ++i) {
+    model->SetRate(i, i + 1, "A[0]*W[" + std::to_string(i % kVariables) + "]", 0, 1);
+    model->SetRate(i + 1, i, "A[1]*EXP(-A[2]*V/25)", 0, 1);
+  }
+  model->A[0] = 200.0;
+  model->A[1] = 150.0;
+  model->A[2] = 0.7;
+  model->A[3] = 0.02;
+  model->A[4] = 0.0;
+  for (int k = 0; k < kVariables; ++k) model->A[10 + k] = 1.0 + 0.1 * k;
+  return model;
+}
+
+// A device context that rasterises lines into a 32-bit image in memory;
+// text and fills paint their boxes.
+class ImageDC : public CDC {
+ public:
+  ImageDC() : pixels_(static_cast<std::size_t>(kWidth) * kHeight, 0xffffff) {}
+
+ protected:
+  void DrawLine(POINT from, POINT to) override {
+    const COLORREF color = State().pen.Color();
+    int x = from.x, y = from.y;
+    const int dx = std::abs(to.x - x), dy = -std::abs(to.y - y);
+    const int sx = x < to.x ? 1 : -1, sy = y < to.y ? 1 : -1;
+    int error = dx + dy;
+    while (x != to.x || y != to.y) {
+      Put(x, y, color);
+      const int twice = 2 * error;
+      if (twice >= dy) {
+        error += dy;
+        x += sx;
+      }
+      if (twice <= dx) {
+        error += dx;
+        y += sy;
+      }
+    }
+  }
+  void DrawPolyline(const POINT* points, int count) override {
+    for (int i = 1; i < count; ++i) DrawLine(points[i - 1], points[i]);
+  }
+  void DrawRectangle(const RECT& rect) override { DrawFill(rect, State().brush.Color()); }
+  void DrawEllipse(const RECT& rect) override { DrawFill(rect, State().brush.Color()); }
+  void DrawFill(const RECT& rect, COLORREF color) override {
+    for (int y = rect.top; y < rect.bottom; ++y)
+      for (int x = rect.left; x < rect.right; ++x) Put(x, y, color);
+  }
+  void DrawText(POINT topLeft, const std::string& text) override {
+    const SIZE size = MeasureText(text);
+    DrawFill({topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy}, State().textColor);
+  }
+  SIZE MeasureText(const std::string& text) override { return {static_cast<int>(text.size()) * 6, 13}; }
+  TEXTMETRIC MeasureFont() override {
+    TEXTMETRIC metrics;
+    metrics.tmHeight = 13;
+    metrics.tmAveCharWidth = metrics.tmMaxCharWidth = 6;
+    return metrics;
+  }
+
+ private:
+  void Put(int x, int y, COLORREF color) {
+    if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) pixels_[static_cast<std::size_t>(y) * kWidth + x] = color;
+  }
+  std::vector<std::uint32_t> pixels_;
+};
+
+class ImageWindow : public PlotWindow {
+ public:
+  RECT ClientRect() override { return {0, 0, kWidth, kHeight}; }
+  CDC* GetDC() override { return &dc_; }
+  void ReleaseDC(CDC*) override {}
+  void Invalidate() override {}
+
+ private:
+  ImageDC dc_;
+};
+
+class ChainDocument : public PlotDocument {
+ public:
+  explicit ChainDocument(int n) : model_(MakeChain(n)) {}
+  Model& DocModel() override { return *model_; }
+  std::string PathName() const override { return {}; }
+  void SetModifiedFlag(bool) override {}
+  void UpdateAllViews() override {}
+
+ private:
+  std::unique_ptr<Model> model_;
+};
+
+void BareCoreSweep(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto model = MakeChain(n);
+  std::vector<double> p(n), taus(n);
+  double I = 0.0;
+  for (auto _ : state) {
+    for (int k = 0; k < kSweepPoints; ++k) {
+      model->SetVoltage(-100.0 + k, true);
+      model->GetSteadyState(&I, p.data());
+      model->GetTimeConstants(taus.data());
+      benchmark::DoNotOptimize(I);
+      benchmark::DoNotOptimize(taus.data());
+    }
+  }
+}
+
+void GoSteadyState(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  RunFrame& frame = GetRunFrame();
+  frame.Settings.VLeft = -100.0;
+  frame.Settings.Vright = 100.0;
+  frame.Settings.dV = 1.0;
+  frame.Settings.UseFixedScale = 0;
+  ImageWindow window;
+  ChainDocument document(n);
+  PlotView view(window, document);
+  for (auto _ : state) {
+    RunTwoPassCopyingResultText(view, frame, [&view] { view.SteadyState(); });
+    benchmark::DoNotOptimize(frame.ResultText.data());
+  }
+}
+
+// Keeps the seconds per iteration of each benchmark run besides printing it.
+class TimesReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.iterations > 0) seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+BENCHMARK(BareCoreSweep)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(GoSteadyState)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  RunFrame frame;
+  InstallRunFrame(&frame);
+  ProgramState program;
+  InstallProgramState(&program);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TimesReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const char* states : {"5", "100"}) {
+    const auto bare = reporter.seconds.find(std::string("BareCoreSweep/") + states);
+    const auto run = reporter.seconds.find(std::string("GoSteadyState/") + states);
+    if (bare == reporter.seconds.end() || run == reporter.seconds.end()) continue;
+    std::printf("%s states: Go > Steady State %.3f ms, bare core sweep %.3f ms, ratio %.3f\n", states,
+                run->second * 1e3, bare->second * 1e3, run->second / bare->second);
+  }
+  benchmark::Shutdown();
+  InstallProgramState(nullptr);
+  InstallRunFrame(nullptr);
+  return 0;
+}

@@ -1,0 +1,103 @@
+#include "runs/JumpPreparation.h"
+
+#include <algorithm>
+
+#include "core/util/ModelLimits.h"
+#include "protocols/RunFrame.h"
+#include "runs/PlotView.h"
+#include "runs/Sorry.h"
+
+Pulse PulseOf(const Params& settings, int k) {
+  return {settings.V1 + k * settings.DV1, settings.t1 + k * settings.dt1, settings.V2 + k * settings.DV2,
+          settings.t2 + k * settings.dt2};
+}
+
+int RunStateCount(const Model& model, const Params& settings) {
+  return settings.AllStates ? model.GetNStates() : model.GetNEffectiveStates();
+}
+
+bool RunSteadyState(Model& model, const Params& settings, double* I, double* p) {
+  return settings.AllStates ? model.GetSteadyStateAllStates(I, p, nullptr) : model.GetSteadyState(I, p);
+}
+
+bool RunTimeCourse(Model& model, const Params& settings, double t, double* I, double* p) {
+  double current = 0.0;
+  double probs[MAXSTATESMODEL];
+  const bool computed =
+      settings.AllStates ? model.GetTimeCourseAllStates(t, &current, probs) : model.GetTimeCourse(t, &current, probs);
+  if (!computed) return false;
+  *I = current;
+  std::copy_n(probs, RunStateCount(model, settings), p);
+  return true;
+}
+
+void SumOverEffectiveStates(const Model& model, const double* p, double* q) {
+  for (int g = 0; g < model.GetNEffectiveStates(); ++g) {
+    const EffectiveState& group = model.EffectiveStates[g];
+    q[g] = 0.0;
+    for (int m = 0; m < group.NMembers; ++m) q[g] += p[group.Member[m]];
+  }
+}
+
+void StartAtHoldingPotential(PlotView& view, double* I, double* p) {
+  Model& model = *view.pModel;
+  const Params& settings = GetRunFrame().Settings;
+  model.SetVoltage(settings.VHold, true);
+  if (settings.UseVHold) {
+    RunSteadyState(model, settings, I, p);
+    return;
+  }
+  double all[MAXSTATESMODEL];
+  view.GetInitialProbs(model.GetNStates(), all);
+  const double current = model.CalcCurrent(all);
+  *I = model.UseScaleCurrent ? current / model.ScaleCurrent : current;
+  if (settings.AllStates)
+    std::copy_n(all, model.GetNStates(), p);
+  else
+    SumOverEffectiveStates(model, all, p);
+}
+
+void PrepareRunJump(PlotView& view, const double* p) {
+  Model& model = *view.pModel;
+  if (GetRunFrame().Settings.AllStates)
+    model.PrepareJumpAllStates(p);
+  else
+    model.PrepareJump(p);
+  view.WarnComplexEigenvalues(model.ComplexEigenvalues != 0);
+}
+
+void PlotView::SwitchAltParams(int k, int pulse, int* switchedToAlt, int* switchedBack, double* t, double* tSinceJump,
+                               double* p) {
+  pModel = &document_.DocModel();
+  const Params& settings = GetRunFrame().Settings;
+  if (!settings.SwitchParams) return;
+  if (!*switchedToAlt && !*switchedBack && settings.TSwitchToAlt <= *t) {
+    pModel->UseAltArray = 1;
+    *switchedToAlt = 1;
+  } else if (*switchedToAlt && !*switchedBack && settings.TSwitchBack <= *t) {
+    pModel->UseAltArray = settings.UseAltArray;
+    *switchedBack = 1;
+  } else {
+    return;
+  }
+  const double V = pulse == 1 ? settings.V1 + k * settings.DV1 : settings.V2 + k * settings.DV2;
+  pModel->SetVoltage(V, true);
+  PrepareRunJump(*this, p);
+  *tSinceJump = 0.0;
+}
+
+bool CheckTimeCourseSettings(const Model& model, const Params& settings) {
+  if (!model.IsReady()) {
+    Sorry("Model not ready");
+    return false;
+  }
+  if (settings.NPulses < 1) {
+    Sorry("less than 1 pulse ");
+    return false;
+  }
+  if (!(settings.dt >= 1e-30)) {
+    Sorry("dt too small");
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/model/Model.h"
+#include "protocols/Params.h"
+
+class PlotView;
+
+// The model queries that the runs share. Their probability vectors cover
+// all states of the model when the settings' AllStates is set, else its
+// effective states.
+
+// The voltages and durations of pulse k (from 0) of the settings' family.
+struct Pulse {
+  double V1, T1, V2, T2;
+};
+Pulse PulseOf(const Params& settings, int k);
+
+// The number of entries of the runs' probability vectors.
+int RunStateCount(const Model& model, const Params& settings);
+
+// The steady state at the model's last voltage; false, writing nothing,
+// when the model has none there.
+bool RunSteadyState(Model& model, const Params& settings, double* I, double* p);
+
+// The current and probabilities at time t after the prepared jump; false,
+// writing nothing, when the model cannot compute them.
+bool RunTimeCourse(Model& model, const Params& settings, double t, double* I, double* p);
+
+// q[g] = the sum of p (over all states of the model) over effective state g.
+void SumOverEffectiveStates(const Model& model, const double* p, double* q);
+
+// Solves the view's model at the settings' holding potential and gives the
+// start of a pulse there: the steady state when UseVHold is set, else the
+// normalised fixed initial probabilities and their current, scaled as the
+// model scales its currents. A steady state the model cannot compute
+// leaves I and p unchanged.
+void StartAtHoldingPotential(PlotView& view, double* I, double* p);
+
+// Prepares the relaxation of the view's model from p and warns on the plot
+// when it has complex eigenvalues.
+void PrepareRunJump(PlotView& view, const double* p);
+
+// The refusals that the time-course runs share, each in a "Sorry" box: a
+// model that is not ready, no pulse, a time step below 1e-30. True when the
+// run may go on.
+bool CheckTimeCourseSettings(const Model& model, const Params& settings);

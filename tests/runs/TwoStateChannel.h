@@ -1,0 +1,63 @@
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/model/Model.h"
+#include "tests/core/model/KineticModels.h"
+
+// A channel of a closed state 0 and an open state 1 with the opening rate
+// a(V) = a0 exp(za V / 25) and the closing rate b(V) = b0 exp(-zb V / 25)
+// (1/ms), and the open current g (V - E). Its exact solution: P(O) =
+// a / (a + b), tau = 1 / (a + b).
+struct TwoStateChannel {
+  double a0 = 0.5, za = 1.2, b0 = 0.5, zb = 0.8, g = 10.0, E = 0.0;
+
+  double a(double V) const { return a0 * std::exp(za * V / 25.0); }
+  double b(double V) const { return b0 * std::exp(-zb * V / 25.0); }
+  double POpen(double V) const { return a(V) / (a(V) + b(V)); }
+  double Tau(double V) const { return 1.0 / (a(V) + b(V)); }
+  double Current(double V, double pOpen) const { return g * (V - E) * pOpen; }
+  // P(O) at time t after a jump to V from the open probability p0.
+  double POpenAfter(double V, double p0, double t) const { return POpen(V) + (p0 - POpen(V)) * std::exp(-t / Tau(V)); }
+
+  // The model with these values in A[0..5].
+  std::unique_ptr<Model> Build() const {
+    auto model = BuildKineticModel({"0", "A[4]*(V-A[5])"}, Link(0, 1, "A[0]*EXP(A[1]*V/25)", "A[2]*EXP(-A[3]*V/25)"));
+    const double values[] = {a0, za, b0, zb, g, E};
+    for (int i = 0; i < 6; ++i) model->A[i] = values[i];
+    model->UpdateAfterChange();
+    return model;
+  }
+};
+
+// The rows of a table text (tab-separated values, lines ended by CR LF),
+// each value read as a number; an empty line gives an empty row.
+inline std::vector<std::vector<double>> TableRows(const std::string& text) {
+  std::vector<std::vector<double>> rows;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    std::vector<double> row;
+    std::size_t field = 0;
+    while (field < line.size()) {
+      std::size_t tab = line.find('\t', field);
+      if (tab == std::string::npos) tab = line.size();
+      double value = NAN;
+      std::from_chars(line.data() + field, line.data() + tab, value);
+      row.push_back(value);
+      field = tab + 1;
+    }
+    rows.push_back(row);
+    start = end + 2;
+  }
+  return rows;
+}
+
+// The largest error of the expected value written with 6 significant digits.
+inline double SixDigits(double expected) { return 5.01e-6 * std::fabs(expected); }
