@@ -76,6 +76,9 @@ QPainter& QtDC::Prepared(bool withPen, bool withBrush) {
 
 QFont QtDC::SelectedFont() {
   const CFont& selected = State().font;
+  if (resolvedFont_ && resolvedFont_->height == selected.Height() && resolvedFont_->weight == selected.Weight() &&
+      resolvedFont_->pitch == selected.Pitch() && resolvedFont_->face == selected.Face())
+    return resolvedFont_->font;
   QFont font;
   if (!selected.Face().empty()) font.setFamily(FromLatin1(selected.Face()));
   if (selected.Pitch() == FIXED_PITCH) {
@@ -93,6 +96,7 @@ QFont QtDC::SelectedFont() {
     int cell = QFontMetrics(font, Device()).height();
     if (cell > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(double(height) * height / cell))));
   }
+  resolvedFont_ = ResolvedFont{selected.Height(), selected.Weight(), selected.Pitch(), selected.Face(), font};
   return font;
 }
 

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/CDC.h"
 
@@ -43,6 +45,17 @@ class QtDC : public CDC {
   QPainter& Prepared(bool withPen, bool withBrush);
   QFont SelectedFont();
   void Drawn();
+
+  // The font last resolved for a font description, reused while the
+  // description stays the same (resolving one costs a metrics query).
+  struct ResolvedFont {
+    int height = 0;
+    int weight = 0;
+    int pitch = 0;
+    std::string face;
+    QFont font;
+  };
+  std::optional<ResolvedFont> resolvedFont_;
 
   QPaintDevice* device_ = nullptr;
   std::unique_ptr<QPainter> ownPainter_;
