@@ -106,8 +106,8 @@ void DrawLoopPanels(PlotView& view, const Params& settings, ModelTree* tree, int
   const double left = settings.VLeft, right = settings.Vright, low = view.YMin, high = view.YMax;
   dc->TextOut(view.VoltageToPixelThird2((left + right) / 2), h + 1, "backward");
   dc->TextOut(view.VoltageToPixelThird3(left), h + 1, "log10 ratio");
-  for (VoltageAxis x : {&PlotView::VoltageToPixelThird1, &PlotView::VoltageToPixelThird2,
-                        &PlotView::VoltageToPixelThird3}) {
+  for (VoltageAxis x :
+       {&PlotView::VoltageToPixelThird1, &PlotView::VoltageToPixelThird2, &PlotView::VoltageToPixelThird3}) {
     Line(view, x, left, low, right, low, low, high);
     Line(view, x, right, low, right, high, low, high);
     Line(view, x, right, high, left, high, low, high);

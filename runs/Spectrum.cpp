@@ -125,8 +125,8 @@ void PlotView::Spectrum() {
   LogSMax = -1e300;
   for (int i = 0; i < n; ++i) {
     const double f = std::exp(LogFMin + i * (LogFMax - LogFMin) / (n - 1));
-    const double S = (transporter ? pModel->GetTransporterSpectrum(f) : 0.0) +
-                     (channel ? pModel->GetChannelSpectrum(f) : 0.0);
+    const double S =
+        (transporter ? pModel->GetTransporterSpectrum(f) : 0.0) + (channel ? pModel->GetChannelSpectrum(f) : 0.0);
     const double stored = S > 0.0 ? std::log(S) : 0.0;
     SpectrumFreq.Data[i] = f;
     SpectrumValue.Data[i] = S;

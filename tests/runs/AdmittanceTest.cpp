@@ -85,7 +85,8 @@ TEST(Admittance, TheCommandVoltagesRunFromVLeftTowardsVright) {
     });
     EXPECT_EQ(Column(rows, 0), c.voltages) << c.VLeft << " " << c.dV;
     // Without Rs, Cm and leak the estimates are 0.
-    for (const auto& row : rows) EXPECT_EQ(std::vector<double>(row.begin() + 3, row.end()), std::vector<double>(3, 0.0));
+    for (const auto& row : rows)
+      EXPECT_EQ(std::vector<double>(row.begin() + 3, row.end()), std::vector<double>(3, 0.0));
     const std::string& text = run.services->clipboardWrites.at(0);
     EXPECT_NE(text.substr(text.size() - 2), "\r\n");
     EXPECT_EQ(run.Settings().VLeft, c.VLeft);

@@ -17,8 +17,8 @@ constexpr int kExportLoops = 1024;
 // the reverse k02 = 4, k21 = 5 exp(-V / 50), k10 = 6.
 struct Triangle {
   static std::unique_ptr<Model> Build() {
-    return BuildKineticModel({"0", "0", "0"}, Join({Link(0, 1, "EXP(V/25)", "6"), Link(1, 2, "2", "5*EXP(-V/50)"),
-                                                    Link(2, 0, "3", "4")}));
+    return BuildKineticModel(
+        {"0", "0", "0"}, Join({Link(0, 1, "EXP(V/25)", "6"), Link(1, 2, "2", "5*EXP(-V/50)"), Link(2, 0, "3", "4")}));
   }
   double k01, k12 = 2, k20 = 3, k02 = 4, k21, k10 = 6;
   explicit Triangle(double V) : k01(std::exp(V / 25)), k21(5 * std::exp(-V / 50)) {}
@@ -144,8 +144,8 @@ TEST(CalculateLoop, ATypedSequenceIsTheLoopOfBothPasses) {
 
 TEST(CalculateLoop, VoltagesWithoutFluxesAreReportedAndLeftOut) {
   LoopRun run;
-  run.document.model =
-      BuildKineticModel({"0", "0", "0"}, Join({Link(0, 1, "SQRT(V)+1", "6"), Link(1, 2, "2", "5"), Link(2, 0, "3", "4")}));
+  run.document.model = BuildKineticModel(
+      {"0", "0", "0"}, Join({Link(0, 1, "SQRT(V)+1", "6"), Link(1, 2, "2", "5"), Link(2, 0, "3", "4")}));
   const auto rows = run.Exported(1, 1);
   // The steps from 0 and from 25 mV; below 0 the rate has no value.
   ASSERT_EQ(rows.size(), 3u);
@@ -194,7 +194,11 @@ TEST(CalculateLoop, RefusalsAreReportedOnlyWhenAsking) {
     bool refusedSilently;
   } cases[] = {
       {"not ready", [] { return BuildKineticModel({"0"}, {}); }, "0", 1, "Model not ready", true},
-      {"no loops", [] { return BuildKineticModel({"0", "1"}, Link(0, 1, "1", "1")); }, "0", 1, "no loops", true},
+      {"no loops",
+       [] {
+         return BuildKineticModel({"0", "1"}, Link(0, 1, "1", "1"));
+       },
+       "0", 1, "no loops", true},
       {"index beyond the loops", Triangle::Build, "2", 1, "Bad loop index", false},
       {"a negative index", Triangle::Build, "-1", 1, "Bad loop index", false},
       {"no such loop", Triangle::Build, "0 1", 0, "could not get loop from string", false},
@@ -226,4 +230,16 @@ TEST(CalculateLoop, StatesInFastEquilibriumGiveNoTree) {
   ASSERT_EQ(run.services->boxes.size(), 2u);
   EXPECT_EQ(run.services->boxes[1].text, "no tree");
   EXPECT_EQ(run.services->boxes[1].caption, "Alert");
+}
+
+TEST(CalculateLoop, AnEditLeavesNoTreeOfTheGraphBefore) {
+  LoopRun run;
+  run.document.model = Triangle::Build();
+  ASSERT_EQ(run.view.CalculateLoop(0, 1), 1);
+  ASSERT_NE(run.document.model->GetModelTree(), nullptr);
+  run.document.model->DeleteRate(2, 0);
+  run.document.model->DeleteRate(0, 2);
+  EXPECT_EQ(run.view.CalculateLoop(1, 1), 0);
+  ASSERT_EQ(run.services->boxes.size(), 1u);
+  EXPECT_EQ(run.services->boxes[0].text, "no loops");
 }

@@ -105,8 +105,8 @@ TEST(ModelCommands, TheDefectiveMatrixSearchStepsByOneMillivolt) {
   };
   for (const Case& c : cases) {
     PlotViewFixture f;
-    f.document.model =
-        BuildKineticModel({"0", "0", "1"}, Join({Link(0, 1, "1", "1"), Link(0, 2, "1", "2*EXP(V/25)"), Link(1, 2, "2", "1")}));
+    f.document.model = BuildKineticModel(
+        {"0", "0", "1"}, Join({Link(0, 1, "1", "1"), Link(0, 2, "1", "2*EXP(V/25)"), Link(1, 2, "2", "1")}));
     f.Settings().VLeft = c.VLeft;
     f.Settings().Vright = c.Vright;
     f.view.CheckDefectiveMatrix();
@@ -118,8 +118,9 @@ TEST(ModelCommands, TheExplicitAutomaticCurrentNeedsAnAutomaticCurrentFunction) 
   PlotViewFixture f;
   f.document.model = Chain();
   f.view.ExplicitAuto();
-  EXPECT_EQ(BoxTexts(*f.services),
-            std::vector<std::string>{"Sorry: This function works only for automatic transporter / gating current function"});
+  EXPECT_EQ(
+      BoxTexts(*f.services),
+      std::vector<std::string>{"Sorry: This function works only for automatic transporter / gating current function"});
 
   PlotViewFixture automatic;
   automatic.document.model = Chain();

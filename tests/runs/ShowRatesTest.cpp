@@ -77,8 +77,8 @@ TEST(ShowRates, TheSixthRateIsDrawnInThePenOfTheFirst) {
   run.view.ShowRates();
   const std::vector<Segment> curve = run.Curves();
   ASSERT_EQ(curve.size(), 8u);
-  const COLORREF expected[] = {RGB(255, 0, 0),  RGB(0, 255, 0), RGB(0, 0, 255), RGB(50, 80, 90),
-                               RGB(50, 8, 90),  RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+  const COLORREF expected[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(50, 80, 90),
+                               RGB(50, 8, 90), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
   for (int k = 0; k < 8; ++k) EXPECT_EQ(curve[k].color, expected[k]) << k;
 }
 
@@ -86,10 +86,10 @@ TEST(ShowRates, EntriesThatNameNoActiveTransitionAreLeftOut) {
   ShowRatesRun run;
   run.document.model = BuildKineticModel({"0", "1", "0"}, Join({Link(0, 1, "1", "2"), Link(1, 2, "3", "5")}));
   run.document.model->SetRate(2, 0, "4", 0, 0);
-  run.Choose(0, 1, 1);  // the same state
-  run.Choose(1, 0, 3);  // beyond the states
-  run.Choose(2, 0, 2);  // no such transition
-  run.Choose(3, 2, 0);  // inactive
+  run.Choose(0, 1, 1);             // the same state
+  run.Choose(1, 0, 3);             // beyond the states
+  run.Choose(2, 0, 2);             // no such transition
+  run.Choose(3, 2, 0);             // inactive
   run.Settings().ShowRate[4] = 2;  // its lowest bit is clear
   run.view.ShowRates();
   EXPECT_TRUE(run.window.contexts.empty());
@@ -158,8 +158,8 @@ TEST(ShowRates, RefusalsEndTheRunBeforeItDraws) {
   };
   for (const Case& c : cases) {
     ShowRatesRun run;
-    run.document.model = BuildKineticModel(c.currents, c.currents.size() > 1 ? Link(0, 1, "1", "1")
-                                                                            : std::vector<TransitionText>{});
+    run.document.model =
+        BuildKineticModel(c.currents, c.currents.size() > 1 ? Link(0, 1, "1", "1") : std::vector<TransitionText>{});
     run.Choose(0, 0, 1);
     run.Settings().dV = c.dV;
     run.view.ShowRates();

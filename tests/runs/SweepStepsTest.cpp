@@ -1,9 +1,9 @@
-#include "runs/SweepSteps.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
+
+#include "runs/SweepSteps.h"
 
 TEST(SweepSteps, TheValuesNotAboveTheEndAreCounted) {
   struct Case {
