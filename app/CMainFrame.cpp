@@ -18,6 +18,7 @@
 #include "app/ToolBarIcons.h"
 #include "app/pgf/RunPgfDialog.h"
 #include "core/util/InputPrompt.h"
+#include "data/LoadDataCommands.h"
 #include "platform/Services.h"
 #include "platform/qt/Latin1.h"
 #include "protocols/RunFrame.h"
@@ -142,6 +143,16 @@ void CMainFrame::UpdateFrameTitle() {
 void CMainFrame::OnSaveParams() { runFrame_->Settings.SaveParams(); }
 
 void CMainFrame::OnLoadParams() { runFrame_->Settings.LoadParams(); }
+
+void CMainFrame::OnLoadData() {
+  ::OnLoadData(*programState_, CompressionFactor, GetPlotView());
+  UpdateFrameTitle();
+}
+
+void CMainFrame::OnLoadNewData() {
+  ::OnLoadNewData(*programState_, CompressionFactor, GetPlotView());
+  UpdateFrameTitle();
+}
 
 void CMainFrame::OnEditMaxIter() {
   int value = runFrame_->Settings.MaxIter;

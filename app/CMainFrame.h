@@ -74,6 +74,10 @@ class CMainFrame : public QMainWindow {
   // Command handlers of the frame.
   void OnSaveParams();
   void OnLoadParams();
+  // File > LoadData and File > Load "new" data, with the progress on the
+  // active plot view.
+  void OnLoadData();
+  void OnLoadNewData();
   void OnEditMaxIter();
   void OnCompressionFactor();
   void OnScaleCond1();

@@ -12,6 +12,8 @@
 #include "app/DocumentManager.h"
 #include "app/ShortcutKeys.h"
 #include "app/Splitt.h"
+#include "app/diagram/EditStates.h"
+#include "app/text/MyEditCtrl.h"
 #include "core/util/Alert.h"
 #include "core/util/Random.h"
 
@@ -92,8 +94,9 @@ bool CTrellisoriaApp::PreTranslateCharacter(int character) {
   Splitt* window = mainFrame_->ActiveSplitt();
   context.activeDocumentWindow = window != nullptr;
   if (window != nullptr) {
-    // The diagram pane has no model text window yet.
-    context.textWindowCreated = false;
+    const EditStates* diagram = window->GetStatesView();
+    context.textWindowCreated = diagram != nullptr && diagram->pTextEdit != nullptr;
+    context.textWindowVisible = context.textWindowCreated && diagram->pTextEdit->IsVisible();
     context.plotView = window->GetPlotView() != nullptr;
     const QWidget* focus = QApplication::focusWidget();
     context.focusInDocumentWindow =

@@ -121,6 +121,24 @@ void OnDiagram(CMainFrame& frame, int) {
     if (EditStates* pane = splitt->GetStatesView()) (pane->Diagram().*member)();
 }
 
+// The pane that serves a model text command: the active window's own pane
+// while it is the active view and maps the command itself, else the pane of
+// the document's first window.
+EditStates* ModelTextPaneFor(CMainFrame& frame, int id) {
+  Splitt* splitt = frame.ActiveSplitt();
+  if (splitt == nullptr) return nullptr;
+  EditStates* own = splitt->OwnStatesView();
+  const QWidget* focus = splitt->focusWidget();
+  if (own->TextCommands().ServesCommand(id) && focus != nullptr && (focus == own || own->isAncestorOf(focus)))
+    return own;
+  return splitt->GetStatesView();
+}
+
+template <void (ModelTextCommands::*member)()>
+void OnModelText(CMainFrame& frame, int id) {
+  if (EditStates* pane = ModelTextPaneFor(frame, id)) (pane->TextCommands().*member)();
+}
+
 // A handler of the frame.
 template <void (CMainFrame::*member)()>
 void OnFrame(CMainFrame& frame, int) {
@@ -176,12 +194,13 @@ std::vector<Command> BuildTable() {
           .Keys("Ctrl+L")
           .Tool(17, "Load Params")
           .By(OnFrame<&CMainFrame::OnLoadParams>),
-      Row(32821, file, "LoadData").Place(SeparatorBefore),
-      Row(32903, file, "Load \"new\" data"),
+      Row(Cmd::LoadData, file, "LoadData").By(OnFrame<&CMainFrame::OnLoadData>).Place(SeparatorBefore),
+      Row(Cmd::LoadNewData, file, "Load \"new\" data").By(OnFrame<&CMainFrame::OnLoadNewData>),
       Row(32865, file, "Load KD and Tau data"),
       Row(32928, file, "Load Trace"),
       Row(32832, file, "&Export").Place(SeparatorBefore),
-      Row(32876, file, "Write Equations on text file"),
+      Row(32876, file, "Write Equations on text file")
+          .By(OnModelText<&ModelTextCommands::WriteEquations>, HasDocumentWindow),
       Row(Cmd::FilePrintSetup, "", "P&rint Setup...")
           .By(OnApp<&CTrellisoriaApp::OnFilePrintSetup>)
           .NoDocument(file, "P&rint Setup...", SeparatorBeforeInNoDocumentMenu),
@@ -302,26 +321,32 @@ std::vector<Command> BuildTable() {
       Row(32944, vary, "pgf execution"),
 
       // Show
-      Row(32822, show, "ShowData"),
-      Row(32823, show, "CalcFit"),
-      Row(Cmd::Fit, show, "Fit\tCtrl+F").Keys("Ctrl+F"),
-      Row(32827, show, "Show All Data"),
+      Row(Cmd::ShowData, show, "ShowData").By(OnSplitt<&Splitt::OnShowData>, HasDocumentWindow),
+      Row(Cmd::CalcFit, show, "CalcFit").By(OnSplitt<&Splitt::OnCalcFit>, HasDocumentWindow),
+      Row(Cmd::Fit, show, "Fit\tCtrl+F").Keys("Ctrl+F").By(OnSplitt<&Splitt::OnFit>, HasDocumentWindow),
+      Row(Cmd::ShowAllData, show, "Show All Data").By(OnSplitt<&Splitt::OnShowAllData>, HasDocumentWindow),
       Row(32864, show, "Show KD and Tau"),
       Row(Cmd::FitKDAndTau, show, "Fit KD and Tau \tF"),
 
       // Variables
-      Row(Cmd::AddVariable, variables, "&Add\tA"),
-      Row(Cmd::EditVariable, variables, "&Edit\tE"),
-      Row(32844, variables, "&Remove (at end)"),
-      Row(Cmd::RemoveAnyVariable, variables, "Remove (any)\tR"),
-      Row(Cmd::InsertVariable, variables, "Insert variable before\tI"),
-      Row(32875, variables, "Show Value"),
+      Row(Cmd::AddVariable, variables, "&Add\tA").By(OnModelText<&ModelTextCommands::AddVariable>, HasDocumentWindow),
+      Row(Cmd::EditVariable, variables, "&Edit\tE")
+          .By(OnModelText<&ModelTextCommands::EditVariable>, HasDocumentWindow),
+      Row(32844, variables, "&Remove (at end)")
+          .By(OnModelText<&ModelTextCommands::RemoveLastVariable>, HasDocumentWindow),
+      Row(Cmd::RemoveAnyVariable, variables, "Remove (any)\tR")
+          .By(OnModelText<&ModelTextCommands::RemoveVariable>, HasDocumentWindow),
+      Row(Cmd::InsertVariable, variables, "Insert variable before\tI")
+          .By(OnModelText<&ModelTextCommands::InsertVariable>, HasDocumentWindow),
+      Row(Cmd::ShowValue, variables, "Show Value").By(OnModelText<&ModelTextCommands::ShowValue>, HasDocumentWindow),
 
       // Functions
-      Row(32867, functions, "&Add"),
-      Row(32868, functions, "&Remove (at end)"),
-      Row(32869, functions, "Edit"),
-      Row(32874, functions, "Tran&sporter/gating function"),
+      Row(32867, functions, "&Add").By(OnModelText<&ModelTextCommands::AddFunction>, HasDocumentWindow),
+      Row(32868, functions, "&Remove (at end)")
+          .By(OnModelText<&ModelTextCommands::RemoveLastFunction>, HasDocumentWindow),
+      Row(32869, functions, "Edit").By(OnModelText<&ModelTextCommands::EditFunction>, HasDocumentWindow),
+      Row(32874, functions, "Tran&sporter/gating function")
+          .By(OnModelText<&ModelTextCommands::EditCurrentFunction>, HasDocumentWindow),
       Row(32948, functions, "Explicit \"auto\"").By(OnExplicitAutoCommand, HasDocumentWindow),
       Row(32949, functions, "Show aggregates").By(OnShowAggregatesCommand, HasDocumentWindow),
 
@@ -332,21 +357,23 @@ std::vector<Command> BuildTable() {
       Row(Cmd::Transporter, transporter, "Transporter\tCtrl+K").Keys("Ctrl+K"),
 
       // Loops
-      Row(32881, loops, "Show Total Number of Loops"),
+      Row(32881, loops, "Show Total Number of Loops")
+          .By(OnModelText<&ModelTextCommands::ShowNumberOfLoops>, HasDocumentWindow),
       Row(32882, loops, "Calculate by loop sequence").By(OnCalculateLoopBySequenceCommand, HasDocumentWindow),
       Row(Cmd::CalculateLoopByIndex, loops, "Calculate by loop index\tCtrl+M")
           .Keys("Ctrl+M")
           .By(OnCalculateLoopByIndexCommand, HasDocumentWindow),
 
       // Model
-      Row(32889, model, "Edit"),
-      Row(32890, model, "Parse"),
-      Row(32891, model, "Close"),
+      Row(32889, model, "Edit").By(OnModelText<&ModelTextCommands::OpenTextWindow>, HasDocumentWindow),
+      Row(32890, model, "Parse").By(OnModelText<&ModelTextCommands::ParseText>, HasDocumentWindow),
+      Row(32891, model, "Close").By(OnModelText<&ModelTextCommands::CloseTextWindow>, HasDocumentWindow),
       Row(32951, model, "Aggregate").By(OnAggregateCommand, HasDocumentWindow),
       Row(32952, model, "Make N Channels").By(OnMakeNChannelsCommand, HasDocumentWindow),
 
-      Row(32897, showFunctions, "SpecialFunction"),
-      Row(32898, showFunctions, "Func"),
+      Row(32897, showFunctions, "SpecialFunction")
+          .By(OnModelText<&ModelTextCommands::ShowCurrentFunctionTree>, HasDocumentWindow),
+      Row(32898, showFunctions, "Func").By(OnModelText<&ModelTextCommands::ShowFunctionTree>, HasDocumentWindow),
 
       // HM
       Row(32929, hm, "Fit"),

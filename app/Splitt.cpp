@@ -75,6 +75,14 @@ void Splitt::OnTimeCourse() {
   });
 }
 
+void Splitt::OnShowData() { GetPlotView()->Plot().ShowData(); }
+
+void Splitt::OnCalcFit() { GetPlotView()->Plot().CalcFit(); }
+
+void Splitt::OnFit() { GetPlotView()->Plot().Fit(); }
+
+void Splitt::OnShowAllData() { GetPlotView()->Plot().ShowAllData(); }
+
 void Splitt::OnCopyArray() {
   GetPlotView()->Plot().CopyArrayToClipboard();
 }

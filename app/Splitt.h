@@ -42,6 +42,11 @@ class Splitt : public QMdiSubWindow {
   // Go > Steady State and Go > Time Course on the plot view, in two passes.
   void OnSteadyState();
   void OnTimeCourse();
+  // The Show menu's measured-data commands on the plot view.
+  void OnShowData();
+  void OnCalcFit();
+  void OnFit();
+  void OnShowAllData();
   void OnCopyArray();
   void OnPasteArray();
   void OnGeneral();

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "core/util/DrawPolylineDecimated.h"
-#include "protocols/SegmentPoints.h"
+#include "core/util/SegmentPointCount.h"
 
 namespace {
 // Longer point lists are drawn one pixel column at a time.

@@ -8,9 +8,9 @@
 
 #include "core/util/Alert.h"
 #include "core/util/RawFields.h"
+#include "core/util/SegmentPointCount.h"
 #include "core/util/SettingChecks.h"
 #include "core/util/TextHelpers.h"
-#include "protocols/SegmentPoints.h"
 
 VeStimulation::VeStimulation() {
   for (int i = 0; i < NINDEXENTRIES; ++i) IndexTable[i].Index = i;

@@ -15,9 +15,9 @@ void PlotView::OnDraw(CDC* dc) {
   dc->GetTextMetrics(&metrics);
   const int h = metrics.tmHeight;
   int y = h + 1;
-  if (state.NOocytes >= 1) {
-    std::string line = state.DataTitle + " # oocytes: " + IntToString(state.NOocytes);
-    if (!state.NewDataFormat) line += " ; NTR = " + IntToString(state.NTotalTraces);
+  if (state.DataSets.NOocytes >= 1) {
+    std::string line = state.DataTitle + " # oocytes: " + IntToString(state.DataSets.NOocytes);
+    if (!state.DataSets.NewData) line += " ; NTR = " + IntToString(state.NTotalTraces);
     dc->TextOut(10, y, line);
     y += 2 * h;
   }

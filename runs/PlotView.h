@@ -13,6 +13,8 @@
 #include "runs/ReservoirPlot.h"
 #include "runs/RunDialogs.h"
 
+class MeasuredData;
+class NewDataFile;
 class VeSeries;
 
 // The run state of the plot view that all its runs share, and the run
@@ -105,6 +107,32 @@ class PlotView {
   // rebuilds the table and clears *first. False when no combination is left
   // or the table is refused.
   bool SetUpVaryStep(bool* first, std::string* text);
+
+  // Measured data and the fit to them. The predictions return false when a
+  // model call failed (after its message), so that a fit does not accept
+  // the point.
+  // Solves m once per cell of the condition table: the relaxation from the
+  // start of the cell's test step.
+  bool SaveConditionSolutions(Model& m);
+  // The predictions of all loaded data: of the exported-binary files from
+  // the condition cells, of the new-format files sweep by sweep.
+  bool CalcPredictions(Model& m);
+  bool PredictOldData(Model& m);
+  bool PredictNewData(Model& m, MeasuredData& data);
+  bool PredictNewDataTrace(Model& m, int condition, int i, NewDataFile& file);
+  // The objective over the predictions in hand; sets every oocyte's scale.
+  double CalcChiSquare();
+  // Show > CalcFit, Show > Fit.
+  void CalcFit();
+  void Fit();
+  // Writes the document's model to its backup file; false when it cannot.
+  bool WriteParameterBackup();
+  // The backup file: the document's path, ".sav" and BackupSuffix.
+  std::string ParameterBackupPath() const;
+  // Show > ShowData, Show > Show All Data, and the drawing of the current file.
+  void DrawDataFile();
+  void ShowData();
+  void ShowAllData();
 
   // The stored results of the last limited-reservoir run.
   ReservoirPlot ReservoirStore;

@@ -7,7 +7,8 @@ namespace {
 ProgramState* installed = nullptr;
 }  // namespace
 
-ProgramState::ProgramState() : ClipboardModel(std::make_unique<Model>()) {}
+ProgramState::ProgramState()
+    : ClipboardModel(std::make_unique<Model>()), Conditions(std::make_unique<ConditionTable>()) {}
 
 ProgramState& GetProgramState() {
   assert(installed != nullptr);

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "core/model/Model.h"
+#include "data/ConditionTable.h"
+#include "data/MeasuredData.h"
 
 // The program-wide state of the main frame that the plot views read beyond
-// the run frame: the internal parameter clipboard and what the General view
-// summarises of the loaded data.
+// the run frame: the internal parameter clipboard, the measured data with
+// their condition table, and the counts of the KD and tau data.
 class ProgramState {
  public:
   ProgramState();
@@ -17,13 +19,17 @@ class ProgramState {
   std::unique_ptr<Model> ClipboardModel;
   // Set by the first Copy Array; until then Paste Array is not offered.
   bool ArrayCopied = false;
+  // The measured data, replaced by the data loaders; the fit writes their
+  // predictions, scales and condition indices.
+  MeasuredData DataSets;
+  // The sweeps entered into the condition table by its last build.
+  int NTotalTraces = 0;
+  // The protocols of the exported-binary data with their cache cells;
+  // rebuilt by File > LoadData, the cells filled by the fit. Owned.
+  std::unique_ptr<ConditionTable> Conditions;
   // Name of the loaded measured data, set by the data loaders.
   std::string DataTitle;
-  // Counts of the loaded data that the General view shows, set by the
-  // loaders of the measured data and of the KD and tau data.
-  int NOocytes = 0;
-  bool NewDataFormat = false;
-  int NTotalTraces = 0;
+  // Counts of the KD and tau data, set by their loader.
   int NKDValues = 0;
   int NTauValues = 0;
   // The export kind chosen last (its bit value); not saved.

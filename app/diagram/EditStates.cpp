@@ -12,6 +12,8 @@
 #include "app/diagram/DiagramMenus.h"
 #include "app/diagram/SliderPosition.h"
 #include "app/diagram/Text.h"
+#include "app/text/DiagShowVariable.h"
+#include "app/text/MyEditCtrl.h"
 #include "platform/qt/Latin1.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotDocument.h"
@@ -21,7 +23,7 @@ constexpr double voltageLimit = 1e18;
 }  // namespace
 
 EditStates::EditStates(PlotDocument& doc, QWidget* parent)
-    : BackingImageWidget(parent), doc_(doc), diagram_(*this, doc.DocModel()) {
+    : BackingImageWidget(parent), doc_(doc), diagram_(*this, doc.DocModel()), textCommands_(*this, doc.DocModel()) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -44,6 +46,8 @@ void EditStates::BindPane() {
   diagram_.pVRight = &settings.Vright;
   diagram_.pVLeft = &settings.VLeft;
   CreateControls();
+  pTextEdit = new MyEditCtrl(this, textCommands_);
+  pTextEdit->hide();
   pUseCurrentBox->show();
   pChannelCurrentBox->show();
   ArrangeControls();
@@ -78,7 +82,8 @@ DiagramParameterCommands EditStates::ParameterCommands() {
 }
 
 bool EditStates::ServesMenuCommand(int id) const {
-  return id == DiagramCommand::EditParams || id == DiagramCommand::EditReservoirs || diagram_.ServesCommand(id);
+  return id == DiagramCommand::EditParams || id == DiagramCommand::EditReservoirs ||
+         textCommands_.ServesCommand(id) || diagram_.ServesCommand(id);
 }
 
 void EditStates::OnMenuCommand(int id) {
@@ -86,7 +91,7 @@ void EditStates::OnMenuCommand(int id) {
     ParameterCommands().EditParams();
   } else if (id == DiagramCommand::EditReservoirs) {
     ParameterCommands().EditReservoirs();
-  } else {
+  } else if (!textCommands_.OnCommand(id)) {
     diagram_.OnCommand(id);
   }
 }
@@ -171,9 +176,31 @@ void EditStates::FillMenu(QMenu& menu, int menuId, const std::function<bool(int)
 
 int EditStates::TrackPopupMenu(int menuId, POINT point, const std::function<bool(int)>& enabled) {
   QMenu menu(this);
-  FillMenu(menu, menuId, enabled);
+  FillMenu(menu, menuId, [&](int command) { return enabled(command) || textCommands_.ServesCommand(command); });
   QAction* chosen = menu.exec(mapToGlobal(QPoint(point.x, point.y)));
-  return chosen != nullptr ? chosen->data().toInt() : 0;
+  const int command = chosen != nullptr ? chosen->data().toInt() : 0;
+  // The model text commands are served here; the diagram serves what is returned.
+  return textCommands_.OnCommand(command) ? 0 : command;
+}
+
+std::string EditStates::DocumentPath() { return doc_.PathName(); }
+
+TextWindow* EditStates::TextEdit() { return pTextEdit; }
+
+void EditStates::ShowCurrentBoxes(bool show) {
+  if (ControlsPending) return;
+  pUseCurrentBox->setVisible(show);
+  pChannelCurrentBox->setVisible(show);
+}
+
+bool EditStates::AskVariableToShow(int& index, double& voltage) {
+  DiagShowVariable dialog(this);
+  dialog.Index = index;
+  dialog.Voltage = voltage;
+  if (dialog.DoModal() != IDOK) return false;
+  index = dialog.Index;
+  voltage = dialog.Voltage;
+  return true;
 }
 
 void EditStates::SetVoltageFieldValue(double V) { pVField->SetValue(V); }

@@ -5,9 +5,12 @@
 #include "app/diagram/DiagramWindow.h"
 #include "app/diagram/StateDiagram.h"
 #include "app/dialogs/DiagramParameterCommands.h"
+#include "app/text/ModelTextCommands.h"
+#include "app/text/ModelTextPane.h"
 #include "platform/qt/BackingImageWidget.h"
 
 class PlotDocument;
+class MyEditCtrl;
 class QCheckBox;
 class QMenu;
 class QSlider;
@@ -19,7 +22,7 @@ class Text;
 // document's model; the pane adds the child controls (the two model
 // switches, the four menu buttons, the holding-potential field and slider)
 // and turns mouse events and menus into the diagram's operations.
-class EditStates : public BackingImageWidget, public DiagramWindow {
+class EditStates : public BackingImageWidget, public DiagramWindow, public ModelTextPane {
   Q_OBJECT
 
  public:
@@ -30,6 +33,7 @@ class EditStates : public BackingImageWidget, public DiagramWindow {
   // The pane's commands on the parameter arrays, the initial probabilities,
   // the reservoirs and the two model switches.
   DiagramParameterCommands ParameterCommands();
+  ModelTextCommands& TextCommands() { return textCommands_; }
 
   // Creates the child controls; the holding-potential field starts with the
   // settings record's holding potential.
@@ -52,6 +56,12 @@ class EditStates : public BackingImageWidget, public DiagramWindow {
   void SetSliderPosition(int position) override;
   void RepaintVoltageControls() override;
 
+  // ModelTextPane
+  std::string DocumentPath() override;
+  TextWindow* TextEdit() override;
+  void ShowCurrentBoxes(bool show) override;
+  bool AskVariableToShow(int& index, double& voltage) override;
+
   // The child controls do not exist yet.
   int ControlsPending = 1;
   // The child controls, owned by the pane as its Qt children; null until
@@ -65,6 +75,8 @@ class EditStates : public BackingImageWidget, public DiagramWindow {
   QToolButton* pVariablesButton = nullptr;
   QToolButton* pFunctionsButton = nullptr;
   QToolButton* pReservoirsButton = nullptr;
+  // The model text window, a Qt child of the pane; null until the first drawing.
+  MyEditCtrl* pTextEdit = nullptr;
 
  protected:
   void OnDraw(CDC* dc) override;
@@ -80,10 +92,12 @@ class EditStates : public BackingImageWidget, public DiagramWindow {
   // before the first drawing.
   void BindPane();
   QToolButton* CreateMenuButton(int id, const char* text, int icon, int menu);
-  // The items of the button menus: the diagram's and the parameter commands.
+  // The items of the button menus: the diagram's, the parameter commands
+  // and the model text commands.
   bool ServesMenuCommand(int id) const;
   void OnMenuCommand(int id);
 
   PlotDocument& doc_;
   StateDiagram diagram_;
+  ModelTextCommands textCommands_;
 };

@@ -1,5 +1,6 @@
 #include "core/engine/EigenDecomposition.h"
 
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -7,6 +8,8 @@
 #include <linalg.h>
 
 #include "core/util/Alert.h"
+#include "core/util/ForEachPackedTerm.h"
+#include "core/util/NumericArrays.h"
 
 namespace {
 
@@ -64,18 +67,14 @@ bool EigenDecompose(bool wantVectors, double** A, int n, complex* lambda, comple
     isReal[i] = CountsAsReal(s->wr[i], s->wi[i]);
   }
   if (!wantVectors) return true;
-  for (int i = 0; i < n;) {
-    if (isReal[i] || i + 1 >= n) {
-      for (int k = 0; k < n; ++k) V[i][k] = complex(s->vr[k][i], 0.0);
-      i += 1;
-    } else {
-      for (int k = 0; k < n; ++k) {
-        V[i][k] = complex(s->vr[k][i], s->vr[k][i + 1]);
-        V[i + 1][k] = std::conj(V[i][k]);
-      }
-      i += 2;
-    }
-  }
+  ForEachPackedTerm(
+      n, isReal, [&](int i) { for (int k = 0; k < n; ++k) V[i][k] = complex(s->vr[k][i], 0.0); },
+      [&](int i) {
+        for (int k = 0; k < n; ++k) {
+          V[i][k] = complex(s->vr[k][i], s->vr[k][i + 1]);
+          V[i + 1][k] = std::conj(V[i][k]);
+        }
+      });
   for (int i = 0; i < n; ++i) {
     double norm = 0.0;
     for (int k = 0; k < n; ++k) norm += std::norm(V[i][k]);
@@ -139,6 +138,37 @@ bool EigenDecomposeRealWithVectors(double** A, int n, double* lambda, double** R
   return EigenDecomposeReal(true, true, A, n, lambda, R, L, isReal);
 }
 
+bool SymmetricEigenDecompose(double** A, int n, double* lambda, double** V) {
+  assert(n >= 1 && A != nullptr && lambda != nullptr);
+  thread_local alglib::real_2d_array a, z;
+  thread_local alglib::real_1d_array d;
+  if (a.rows() != n || a.cols() != n) a.setlength(n, n);
+  bool ok = true;
+  for (int i = 0; i < n; ++i)
+    for (int j = i; j < n; ++j) {
+      a[i][j] = A[i][j];
+      ok = ok && std::isfinite(A[i][j]);
+    }
+  try {
+    ok = ok && alglib::smatrixevd(a, n, V ? 1 : 0, true, d, z);
+  } catch (const alglib::ap_error&) {
+    ok = false;
+  }
+  if (!ok) {
+    Alert("ERROR IN alglib::smatrixevd");
+    for (int i = 0; i < n; ++i) {
+      lambda[i] = kNaN;
+      for (int k = 0; k < n && V; ++k) V[i][k] = kNaN;
+    }
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    lambda[i] = d[i];
+    for (int k = 0; k < n && V; ++k) V[i][k] = z[k][i];
+  }
+  return true;
+}
+
 bool HasDependentEigenvectors(int n, int first, int last, complex** V) {
   for (; first < last; ++first) {
     const complex* v = V[first];
@@ -160,21 +190,21 @@ bool HasDependentEigenvectors(int n, int first, int last, complex** V) {
 }
 
 bool IsDefectiveMatrix(double** A, int n) {
-  const std::size_t size = static_cast<std::size_t>(n);
-  std::unique_ptr<complex[]> lambda(new complex[size]);
-  std::unique_ptr<complex[]> data(new complex[size * size]);
-  std::unique_ptr<complex*[]> V(new complex*[size]);
-  std::unique_ptr<bool[]> isReal(new bool[size]);
-  for (std::size_t i = 0; i < size; ++i) V[i] = data.get() + i * size;
-  EigenDecomposeWithVectors(A, n, lambda.get(), V.get(), isReal.get());
+  assert(A != nullptr);
+  if (n < 1) return false;
+  NumVector<complex> lambda(0, n - 1);
+  NumMatrix<complex> V(0, n - 1, 0, n - 1);
+  // A vector of bool packs bits and hands out no bool*.
+  const std::unique_ptr<bool[]> isReal = std::make_unique<bool[]>(static_cast<std::size_t>(n));
+  EigenDecomposeWithVectors(A, n, lambda.Data(), V.Rows(), isReal.get());
   int start = 0;
   complex g = lambda[0];
   for (int i = 1; i < n; ++i) {
     if (ComplexModulus(g - lambda[i]) > 1e-10) {
-      if (HasDependentEigenvectors(n, start, i - 1, V.get())) return true;
+      if (HasDependentEigenvectors(n, start, i - 1, V.Rows())) return true;
       start = i;
       g = lambda[i];
     }
   }
-  return HasDependentEigenvectors(n, start, n - 1, V.get());
+  return HasDependentEigenvectors(n, start, n - 1, V.Rows());
 }

@@ -24,6 +24,12 @@ bool EigenvaluesReal(double** A, int n, double* lambda, bool* isReal);
 bool EigenDecomposeRealWithVectors(double** A, int n, double* lambda, double** R, double** L,
                                    bool* isReal);
 
+// Symmetric form: the eigenvalues of the symmetric n x n matrix A (its upper
+// triangle is read) in ascending order into lambda, and when V is given the
+// orthonormal eigenvectors, one per row. False after a box when the solver
+// fails or an entry is not finite; the outputs then hold NaN.
+bool SymmetricEigenDecompose(double** A, int n, double* lambda, double** V);
+
 // True when a repeated eigenvalue of A lacks independent eigenvectors.
 bool IsDefectiveMatrix(double** A, int n);
 // True when two of the eigenvector rows first..last of V are parallel.

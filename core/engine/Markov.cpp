@@ -1,50 +1,56 @@
 #include "core/engine/Markov.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 #include "core/engine/EigenDecomposition.h"
+#include "core/engine/MatrixExponential.h"
 #include "core/util/Alert.h"
+#include "core/util/ForEachPackedTerm.h"
 #include "core/util/ValueBoxes.h"
 
 namespace {
 
 constexpr int kMaxStates = 5000;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+
+// Relative mismatch of the two fluxes of a transition pair below which the
+// chain counts as in detailed balance; the steady state is accurate to a
+// few rounding errors per state.
+constexpr double kBalanceTolerance = 1e-11;
+// Eigenvector matrices of a larger condition number give no amplitudes.
+constexpr double kMaxBasisCondition = 1e8;
+// Absolute error allowed to the sum of exponentials of a time course;
+// beyond it the probabilities are propagated directly.
+constexpr double kTimeCourseTolerance = 1e-12;
 
 // Weights of the relaxation components at time t, one per packed entry:
 // e^(-t/tau) for a real component; e^(-t/tau_j) cos and sin of -t/tau_(j+1)
 // for a pair.
 void WeightsFromTaus(int count, double t, const double* taus, const bool* isReal, double* w) {
-  for (int j = 0; j < count;) {
-    if (isReal[j] || j + 1 >= count) {
-      w[j] = std::exp(-t / taus[j]);
-      j += 1;
-    } else {
-      const double e = std::exp(-t / taus[j]);
-      const double x = -t / taus[j + 1];
-      w[j] = e * std::cos(x);
-      w[j + 1] = e * std::sin(x);
-      j += 2;
-    }
-  }
+  ForEachPackedTerm(
+      count, isReal, [&](int j) { w[j] = std::exp(-t / taus[j]); },
+      [&](int j) {
+        const double e = std::exp(-t / taus[j]);
+        const double x = -t / taus[j + 1];
+        w[j] = e * std::cos(x);
+        w[j + 1] = e * std::sin(x);
+      });
 }
 
 // The same weights from decay rates (the reciprocal time constants).
 void WeightsFromRates(int count, double t, const double* rates, const bool* isReal, double* w) {
-  for (int j = 0; j < count;) {
-    if (isReal[j] || j + 1 >= count) {
-      w[j] = std::exp(-rates[j] * t);
-      j += 1;
-    } else {
-      const double e = std::exp(-rates[j] * t);
-      const double x = -rates[j + 1] * t;
-      w[j] = e * std::cos(x);
-      w[j + 1] = e * std::sin(x);
-      j += 2;
-    }
-  }
+  ForEachPackedTerm(
+      count, isReal, [&](int j) { w[j] = std::exp(-rates[j] * t); },
+      [&](int j) {
+        const double e = std::exp(-rates[j] * t);
+        const double x = -rates[j + 1] * t;
+        w[j] = e * std::cos(x);
+        w[j + 1] = e * std::sin(x);
+      });
 }
 
 bool AllTrue(const bool* flags, int count) {
@@ -72,49 +78,25 @@ void Markov::InitMarkov(int size) {
   if (size == n) return;
   n = size;
   SizeArrays(size);
-  steadyStateFound_ = false;
+  steadyStateFound_ = amplitudesValid_ = direct_ = false;
 }
 
 void Markov::SizeArrays(int size) {
-  K.Resize(size);
-  SpectralGenerator.Resize(size);
-  Taus.Resize(size);
-  AmplitudeTable.Resize(size);
-  ReducedInverse.Resize(size);
-  QT.Resize(size);
-  WorkProjectorC.Resize(size);
-  Reduced.Resize(size);
-  Amplitudes.Resize(size);
-  WorkInverse.Resize(size);
-  WorkColumnsC.Resize(size);
-  WorkRowsC.Resize(size);
-  PInf.Resize(size);
-  IsReal.Resize(size);
-  Rhs.Resize(size);
-  ColumnLists.Resize(size);
-  WorkGenerator.Resize(size);
-  WorkReduced.Resize(size);
-  NullVectors.Resize(size);
-  RightVectors.Resize(size);
-  LeftVectors.Resize(size);
+  for (LazyMatrix<double>* m : {&K, &SpectralGenerator, &AmplitudeTable, &ReducedInverse, &QT, &Reduced, &Amplitudes,
+                                &WorkInverse, &WorkGenerator, &WorkReduced, &NullVectors, &RightVectors, &LeftVectors,
+                                &AcovJoint, &AcovMeanProduct, &directStep_, &rowGenerator_, &acovStart_,
+                                &acovFromState_})
+    m->Resize(size);
+  for (LazyMatrix<complex>* m : {&WorkColumnsC, &WorkRowsC, &EigenvectorsC, &EigenvectorsCInverse}) m->Resize(size);
+  for (LazyVector<double>* v : {&Taus, &PInf, &AcovRates, &directStart_, &directLast_, &rootP_, &symmetricValues_,
+                                &work_, &start_, &weights_, &weights2_, &weights12_})
+    v->Resize(size);
+  for (LazyVector<bool>* v : {&IsReal, &flags_, &acovIsReal_}) v->Resize(size);
   EigenvaluesC.Resize(size);
-  EigenvectorsC.Resize(size);
-  EigenvectorsCInverse.Resize(size);
-  AcovRates.Resize(size);
-  AcovJoint.Resize(size);
-  AcovMeanProduct.Resize(size);
-  work_.Resize(size);
-  start_.Resize(size);
-  weights_.Resize(size);
-  weights2_.Resize(size);
-  weights12_.Resize(size);
   workC_.Resize(size);
   valuesC_.Resize(size);
-  flags_.Resize(size);
-  acovIsReal_.Resize(size);
+  ColumnLists.Resize(size);
   indices_.Resize(size);
-  acovStart_.Resize(size);
-  acovFromState_.Resize(size);
 }
 
 void Markov::FreeArrays() { SizeArrays(n); }
@@ -127,6 +109,7 @@ void Markov::ClearMatrix(double** m) {
 bool Markov::HasComplexEigenvalues() { return ComplexEigen; }
 
 void Markov::BuildGenerator(int size, double** k, double** g) {
+  assert(size >= 1 && size <= n && k != nullptr && g != nullptr);
   for (int i = 0; i < size; ++i) {
     double exit = 0.0;
     for (int j = 0; j < size; ++j) {
@@ -138,24 +121,26 @@ void Markov::BuildGenerator(int size, double** k, double** g) {
   }
 }
 
-void Markov::BuildReducedSystem(int size, double** g, double* rhs, double** reduced) {
-  const int last = size - 1;
-  for (int i = 0; i < last; ++i) {
-    rhs[i] = -g[i][last];
-    for (int j = 0; j < last; ++j) reduced[i][j] = g[i][j] - g[i][last];
+void Markov::BuildRowGenerator(int size, double** k, double** q) {
+  assert(size >= 1 && size <= n && k != nullptr && q != nullptr);
+  for (int i = 0; i < size; ++i) {
+    double exit = 0.0;
+    for (int j = 0; j < size; ++j) {
+      if (j == i) continue;
+      q[i][j] = k[i][j];
+      exit += k[i][j];
+    }
+    q[i][i] = -exit;
   }
 }
 
-void Markov::SolveReduced(int size, double** inverse, const double* rhs, double* p) {
+// The first n-1 rows of QT p = 0 with p[n-1] = 1 - sum of the others: the
+// reduced matrix carries the n-1 non-zero eigenvalues of the generator.
+void Markov::BuildReducedMatrix(int size, double** g, double** reduced) {
+  assert(size >= 2 && size <= n && g != nullptr && reduced != nullptr);
   const int last = size - 1;
-  double sum = 0.0;
-  for (int i = 0; i < last; ++i) {
-    double v = 0.0;
-    for (int j = 0; j < last; ++j) v += inverse[i][j] * rhs[j];
-    p[i] = v;
-    sum += v;
-  }
-  p[last] = 1.0 - sum;
+  for (int i = 0; i < last; ++i)
+    for (int j = 0; j < last; ++j) reduced[i][j] = g[i][j] - g[i][last];
 }
 
 bool Markov::SetRates(double** k) {
@@ -164,15 +149,10 @@ bool Markov::SetRates(double** k) {
   if (k != own)
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) own[i][j] = k[i][j];
+  amplitudesValid_ = direct_ = false;
   BuildGenerator(n, own, QT);
-  BuildReducedSystem(n, QT, Rhs, Reduced);
-  if (InvertMatrix(Reduced, ReducedInverse, n - 1, nullptr) <= 0) {
-    steadyStateFound_ = false;
-    return false;
-  }
-  SolveReduced(n, ReducedInverse, Rhs, PInf);
-  steadyStateFound_ = true;
-  return true;
+  steadyStateFound_ = stationary_.Solve(n, own, PInf);
+  return steadyStateFound_;
 }
 
 bool Markov::GetSteadyState(double* p) {
@@ -181,20 +161,70 @@ bool Markov::GetSteadyState(double* p) {
   return true;
 }
 
-bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausOut, double** R,
-                               double** L) {
+bool Markov::HasDetailedBalance(int size, double** k, const double* p) {
+  assert(size >= 2 && size <= n);
+  for (int i = 0; i < size; ++i)
+    if (!(p[i] > 0.0)) return false;
+  for (int i = 0; i < size; ++i)
+    for (int j = i + 1; j < size; ++j) {
+      const double forward = p[i] * k[i][j];
+      const double backward = p[j] * k[j][i];
+      if (std::fabs(forward - backward) > kBalanceTolerance * std::fmax(forward, backward)) return false;
+    }
+  return true;
+}
+
+// S = D^(1/2) Q D^(-1/2) has S[i][j] = sqrt(K[i][j] K[j][i]) off the diagonal
+// when the chain is in detailed balance: symmetric by construction.
+bool Markov::SymmetricDecomposition(int size, double** k, const double* p, double* tausOut, double** R,
+                                    double** L) {
   const int m = size - 1;
-  double* rhs = work_;
-  BuildGenerator(size, k, WorkGenerator);
-  BuildReducedSystem(size, WorkGenerator, rhs, WorkReduced);
-  solveOk_ = InvertMatrix(WorkReduced, WorkGenerator, m, nullptr) > 0;
-  if (solveOk_) SolveReduced(size, WorkGenerator, rhs, pOut);
+  double** S = WorkGenerator;
+  for (int i = 0; i < size; ++i) {
+    double exit = 0.0;
+    for (int j = 0; j < size; ++j)
+      if (j != i) exit += k[i][j];
+    S[i][i] = -exit;
+    for (int j = i + 1; j < size; ++j) S[i][j] = S[j][i] = std::sqrt(k[i][j]) * std::sqrt(k[j][i]);
+  }
+  double* lambda = symmetricValues_;
+  if (!SymmetricEigenDecompose(S, size, lambda, L)) return false;
+  // The eigenvalues ascend to the 0 of the stationary vector, which comes last.
+  double* root = rootP_;
+  for (int i = 0; i < size; ++i) root[i] = std::sqrt(p[i]);
+  for (int j = 0; j < m; ++j) {
+    tausOut[j] = 1.0 / std::fabs(lambda[j]);
+    double norm = 0.0;
+    for (int i = 0; i < m; ++i) {
+      R[j][i] = root[i] * L[j][i];
+      norm += R[j][i] * R[j][i];
+    }
+    norm = std::sqrt(norm);
+    if (norm > 0.0)
+      for (int i = 0; i < m; ++i) R[j][i] /= norm;
+  }
+  return true;
+}
+
+bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausOut, double** R, double** L) {
+  assert(size >= 2 && size <= n && k != nullptr && pOut != nullptr && tausOut != nullptr);
+  const int m = size - 1;
   bool* isReal = IsReal;
-  if (!EigenDecomposeRealWithVectors(WorkReduced, m, tausOut, R, L, isReal)) solveOk_ = false;
+  solveOk_ = stationary_.Solve(size, k, pOut);
+  symmetric_ = solveOk_ && HasDetailedBalance(size, k, pOut);
+  bool allReal = true;
+  if (symmetric_) {
+    solveOk_ = SymmetricDecomposition(size, k, pOut, tausOut, R, L);
+    for (int j = 0; j < m; ++j) isReal[j] = true;
+  } else {
+    BuildGenerator(size, k, WorkGenerator);
+    BuildReducedMatrix(size, WorkGenerator, WorkReduced);
+    if (!EigenDecomposeRealWithVectors(WorkReduced, m, tausOut, R, L, isReal)) solveOk_ = false;
+    allReal = AllTrue(isReal, m);
+    for (int j = 0; j < m; ++j) tausOut[j] = 1.0 / std::fabs(tausOut[j]);
+    if (!allReal) ComplexEigen = true;
+  }
   if (!solveOk_) steadyStateFound_ = false;
-  const bool allReal = AllTrue(isReal, m);
-  for (int j = 0; j < m; ++j) tausOut[j] = 1.0 / std::fabs(tausOut[j]);
-  if (!allReal) ComplexEigen = true;
   return allReal;
 }
 
@@ -208,108 +238,185 @@ bool Markov::GetTimeConstants(double* out) {
 
 bool Markov::PrepareEigenBasis(int size, double** k, double* pInf, double* taus) {
   const int m = size - 1;
-  basisReal_ = CalcTimeConstants(size, k, pInf, taus, RightVectors, LeftVectors);
+  basis_ = Basis::None;
+  const bool allReal = CalcTimeConstants(size, k, pInf, taus, RightVectors, LeftVectors);
   if (!solveOk_) return false;
-  if (basisReal_) {
-    InvertMatrix(RightVectors, LeftVectors, m, nullptr);
+  if (symmetric_) {
+    basis_ = Basis::Symmetric;
     return true;
   }
-  // The complex eigenvector rows: a pair's real and imaginary part rows give
-  // the vector and its conjugate.
-  double** R = RightVectors;
-  complex** C = EigenvectorsC;
-  const bool* isReal = IsReal;
-  for (int j = 0; j < m;) {
-    if (isReal[j] || j + 1 >= m) {
-      for (int i = 0; i < m; ++i) C[j][i] = complex(R[j][i], 0.0);
-      j += 1;
-    } else {
-      for (int i = 0; i < m; ++i) {
-        C[j][i] = complex(R[j][i], R[j + 1][i]);
-        C[j + 1][i] = std::conj(C[j][i]);
-      }
-      j += 2;
-    }
+  bool factored = false;
+  if (allReal) {
+    factored = factors_.Factor(RightVectors, m, true);
+  } else {
+    // The complex eigenvector rows: a pair's real and imaginary part rows give
+    // the vector and its conjugate.
+    double** R = RightVectors;
+    complex** C = EigenvectorsC;
+    ForEachPackedTerm(
+        m, IsReal, [&](int j) { for (int i = 0; i < m; ++i) C[j][i] = complex(R[j][i], 0.0); },
+        [&](int j) {
+          for (int i = 0; i < m; ++i) {
+            C[j][i] = complex(R[j][i], R[j + 1][i]);
+            C[j + 1][i] = std::conj(C[j][i]);
+          }
+        });
+    factored = factors_.Factor(C, m, true);
   }
-  InvertComplexMatrix(C, EigenvectorsCInverse, m, nullptr);
+  if (factored && factors_.ReciprocalCondition() * kMaxBasisCondition >= 1.0)
+    basis_ = allReal ? Basis::Real : Basis::Complex;
   return true;
 }
 
-void Markov::CalcRealAmplitudes(int size, const double* p0, const double* pInf, double** R, double** Rinv,
-                                double** A) {
-  const int m = size - 1;
-  double* c = work_;
-  for (int j = 0; j < m; ++j) {
-    double v = 0.0;
-    for (int r = 0; r < m; ++r) v += (p0[r] - pInf[r]) * Rinv[r][j];
-    c[j] = v;
-  }
-  for (int i = 0; i < m; ++i)
-    for (int j = 0; j < m; ++j) A[i][j] = c[j] * R[j][i];
-}
-
+// p(t) - pInf = sum over the components j of the amplitudes A[.][j] times
+// their time functions.
 void Markov::AmplitudesFromBasis(int size, const double* p0, const double* pInf, double** A) {
-  if (basisReal_) {
-    CalcRealAmplitudes(size, p0, pInf, RightVectors, LeftVectors, A);
+  assert(basis_ != Basis::None && size >= 2 && size <= n);
+  const int m = size - 1;
+  if (basis_ == Basis::Symmetric) {
+    // With U the orthonormal vectors of the symmetric form, component j is
+    // sqrt(pi_i) U[j][i] (U[j] . (p0 - pi) / sqrt(pi)).
+    double** U = LeftVectors;
+    const double* root = rootP_;
+    for (int j = 0; j < m; ++j) {
+      double c = 0.0;
+      for (int i = 0; i < size; ++i) c += U[j][i] * ((p0[i] - pInf[i]) / root[i]);
+      for (int i = 0; i < size; ++i) A[i][j] = root[i] * U[j][i] * c;
+    }
     return;
   }
-  const int m = size - 1;
-  complex** C = EigenvectorsC;
-  complex** Cinv = EigenvectorsCInverse;
-  complex** z = WorkColumnsC;
-  complex* c = workC_;
-  const bool* isReal = IsReal;
-  for (int j = 0; j < m; ++j) {
-    complex v = 0.0;
-    for (int r = 0; r < m; ++r) v += (p0[r] - pInf[r]) * Cinv[r][j];
-    c[j] = v;
+  // p0 - pInf over the first m states is sum_j c_j times eigenvector row j:
+  // the factored transposed eigenvector matrix gives c.
+  if (basis_ == Basis::Real) {
+    double* c = work_;
+    for (int r = 0; r < m; ++r) c[r] = p0[r] - pInf[r];
+    factors_.Solve(c);
+    double** R = RightVectors;
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < m; ++j) A[i][j] = c[j] * R[j][i];
+  } else {
+    complex* c = workC_;
+    for (int r = 0; r < m; ++r) c[r] = p0[r] - pInf[r];
+    factors_.Solve(c);
+    complex** C = EigenvectorsC;
+    complex** z = WorkColumnsC;
+    for (int i = 0; i < m; ++i)
+      for (int j = 0; j < m; ++j) z[i][j] = c[j] * C[j][i];
+    for (int i = 0; i < m; ++i)
+      ForEachPackedTerm(
+          m, IsReal, [&](int j) { A[i][j] = z[i][j].real(); },
+          [&](int j) {
+            A[i][j] = z[i][j].real() + z[i][j + 1].real();
+            A[i][j + 1] = z[i][j].imag() - z[i][j + 1].imag();
+          });
   }
-  for (int i = 0; i < m; ++i)
-    for (int j = 0; j < m; ++j) z[i][j] = c[j] * C[j][i];
-  for (int i = 0; i < m; ++i) {
-    for (int j = 0; j < m;) {
-      if (isReal[j] || j + 1 >= m) {
-        A[i][j] = z[i][j].real();
-        j += 1;
-      } else {
-        A[i][j] = z[i][j].real() + z[i][j + 1].real();
-        A[i][j + 1] = z[i][j].imag() - z[i][j + 1].imag();
-        j += 2;
-      }
-    }
+  // Each component's amplitudes sum to zero over all states.
+  for (int j = 0; j < m; ++j) {
+    double sum = 0.0;
+    for (int i = 0; i < m; ++i) sum += A[i][j];
+    A[m][j] = -sum;
   }
 }
 
-bool Markov::CalcRelaxation(int size, double** k, const double* p0, double* pInf, double* taus,
-                            double** A) {
-  if (!PrepareEigenBasis(size, k, pInf, taus)) return false;
+bool Markov::CalcRelaxation(int size, double** k, const double* p0, double* pInf, double* taus, double** A) {
+  if (!PrepareEigenBasis(size, k, pInf, taus) || basis_ == Basis::None) return false;
   AmplitudesFromBasis(size, p0, pInf, A);
   return true;
 }
 
-bool Markov::PrepareJump(const double* p0) {
-  if (n < 2) return false;
-  return CalcRelaxation(n, K, p0, PInf, Taus, Amplitudes);
+// The amplitudes carry the rounding of the eigenvectors, magnified by the
+// condition of the basis (or the spread of the steady state in the symmetric
+// form) for this start, and a sum of large amplitudes cancels.
+double Markov::AmplitudeSumError(const double* p0) {
+  const int m = n - 1;
+  double amplification = 0.0;
+  if (basis_ == Basis::Symmetric) {
+    const double* root = rootP_;
+    double largest = 0.0;
+    double weighted = 0.0;
+    for (int i = 0; i < n; ++i) {
+      largest = std::fmax(largest, root[i]);
+      weighted += std::fabs(p0[i] - PInf[i]) / root[i];
+    }
+    amplification = largest * weighted;
+  } else {
+    double distance = 0.0;
+    for (int i = 0; i < m; ++i) distance += std::fabs(p0[i] - PInf[i]);
+    amplification = distance / factors_.ReciprocalCondition();
+  }
+  double** A = Amplitudes;
+  for (int i = 0; i < n; ++i) {
+    double row = 0.0;
+    for (int j = 0; j < m; ++j) row += std::fabs(A[i][j]);
+    amplification = std::fmax(amplification, row);
+  }
+  return n * kEpsilon * amplification;
 }
 
-void Markov::CalcProbabilities(int size, double t, const double* pInf, double** A, const double* taus,
-                               double* p) {
+bool Markov::PrepareJump(const double* p0) {
+  if (n < 2) return false;
+  direct_ = false;
+  amplitudesValid_ = CalcRelaxation(n, K, p0, PInf, Taus, Amplitudes);
+  if (!solveOk_) return false;
+  if (!amplitudesValid_ || AmplitudeSumError(p0) > kTimeCourseTolerance) StartDirectTimeCourse(p0);
+  return true;
+}
+
+void Markov::StartDirectTimeCourse(const double* p0) {
+  BuildRowGenerator(n, K, rowGenerator_);
+  for (int i = 0; i < n; ++i) directStart_[i] = directLast_[i] = p0[i];
+  directLastT_ = 0.0;
+  stepValid_ = false;
+  direct_ = true;
+}
+
+// p(t) = p(t') exp(Q (t - t')) from the last time t' reached, or from the
+// start when t lies before it; evenly spaced times reuse one step.
+bool Markov::DirectProbabilities(double t, double* p) {
+  if (!(t >= 0.0 && t <= std::numeric_limits<double>::max())) return false;
+  double* last = directLast_;
+  if (t != directLastT_) {
+    const bool onward = t > directLastT_;
+    const double dt = onward ? t - directLastT_ : t;
+    const double* from = onward ? last : static_cast<const double*>(directStart_);
+    double** step = directStep_;
+    if (!stepValid_ || std::fabs(dt - stepDt_) > 8.0 * kEpsilon * std::fmax(t, stepDt_)) {
+      stepValid_ = MatrixExponential(rowGenerator_, n, dt, step);
+      if (!stepValid_) return false;
+      stepDt_ = dt;
+    }
+    double* next = work_;
+    for (int j = 0; j < n; ++j) next[j] = 0.0;
+    for (int i = 0; i < n; ++i) {
+      const double weight = from[i];
+      if (weight == 0.0) continue;
+      const double* row = step[i];
+      for (int j = 0; j < n; ++j) next[j] += weight * row[j];
+    }
+    for (int j = 0; j < n; ++j) last[j] = next[j];
+    directLastT_ = t;
+  }
+  for (int i = 0; i < n; ++i) p[i] = last[i];
+  return true;
+}
+
+void Markov::CalcProbabilities(int size, double t, const double* pInf, double** A, const double* taus, double* p) {
+  assert(size >= 2 && size <= n && pInf != nullptr && A != nullptr && taus != nullptr && p != nullptr);
   const int m = size - 1;
   double* w = weights_;
   WeightsFromTaus(m, t, taus, IsReal, w);
-  double sum = 0.0;
-  for (int i = 0; i < m; ++i) {
+  for (int i = 0; i < size; ++i) {
     double v = pInf[i];
     const double* row = A[i];
     for (int j = 0; j < m; ++j) v += row[j] * w[j];
     p[i] = v;
-    sum += v;
   }
-  p[m] = 1.0 - sum;
 }
 
 bool Markov::GetProbabilities(double t, double* p) {
   if (n < 2 || !steadyStateFound_) return false;
+  if (direct_) return DirectProbabilities(t, p);
+  if (!amplitudesValid_) return false;
   CalcProbabilities(n, t, PInf, Amplitudes, Taus, p);
   return true;
 }
@@ -317,29 +424,27 @@ bool Markov::GetProbabilities(double t, double* p) {
 void Markov::AmplitudeTableInto(double** M) {
   const int m = n - 1;
   double** A = Amplitudes;
-  for (int j = 0; j < m; ++j) M[m][j] = 0.0;
-  for (int i = 0; i < m; ++i) {
-    for (int j = 0; j < m; ++j) {
-      M[i][j] = A[i][j];
-      M[m][j] -= A[i][j];
-    }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < m; ++j) M[i][j] = A[i][j];
     M[i][m] = PInf[i];
   }
-  M[m][m] = PInf[m];
 }
 
-void Markov::GetTausAndAmplitudes(double* taus, double** M) {
-  if (n < 2) return;
+bool Markov::GetTausAndAmplitudes(double* taus, double** M) {
+  if (n < 2 || !amplitudesValid_) return false;
   for (int j = 0; j < n - 1; ++j) taus[j] = Taus[j];
   AmplitudeTableInto(M);
+  return true;
 }
 
-void Markov::SaveSolution(double* p, double* taus, double** A) {
+bool Markov::SaveSolution(double* p, double* taus, double** A) {
+  if (direct_ && !amplitudesValid_) return false;
   for (int i = 0; i < n; ++i) {
     p[i] = PInf[i];
     for (int j = 0; j < n; ++j) A[i][j] = Amplitudes[i][j];
   }
   for (int j = 0; j < n - 1; ++j) taus[j] = Taus[j];
+  return true;
 }
 
 void Markov::RestoreSolution(const double* p, const double* taus, double** A) {
@@ -348,16 +453,17 @@ void Markov::RestoreSolution(const double* p, const double* taus, double** A) {
     for (int j = 0; j < n; ++j) Amplitudes[i][j] = A[i][j];
   }
   for (int j = 0; j < n - 1; ++j) Taus[j] = taus[j];
-  steadyStateFound_ = true;
+  steadyStateFound_ = amplitudesValid_ = true;
+  direct_ = false;
 }
 
-bool Markov::PrepareAutocovariance(const double* i, const double* p0, double* rates, double** B,
-                                   double** C) {
+bool Markov::PrepareAutocovariance(const double* i, const double* p0, double* rates, double** B, double** C) {
   if (n < 2) return false;
   const int m = n - 1;
   double** joint = AcovJoint;
   double** meanProduct = AcovMeanProduct;
-  if (!PrepareEigenBasis(n, K, PInf, Taus)) {
+  amplitudesValid_ = direct_ = false;
+  if (!PrepareEigenBasis(n, K, PInf, Taus) || basis_ == Basis::None) {
     for (int a = 0; a < n; ++a) {
       rates[a] = AcovRates[a] = kNaN;
       for (int b = 0; b < n; ++b) B[a][b] = C[a][b] = joint[a][b] = meanProduct[a][b] = kNaN;
@@ -379,16 +485,16 @@ bool Markov::PrepareAutocovariance(const double* i, const double* p0, double* ra
   double** G = acovFromState_;
   double* unit = start_;
   double** A = Amplitudes;
+  double mean = 0.0;
+  for (int r = 0; r < n; ++r) mean += i[r] * PInf[r];
   for (int s = 0; s < n; ++s) {
     for (int r = 0; r < n; ++r) unit[r] = r == s ? 1.0 : 0.0;
     AmplitudesFromBasis(n, unit, PInf, A);
     for (int b = 0; b < m; ++b) {
       double v = 0.0;
-      for (int r = 0; r < m; ++r) v += (i[r] - i[m]) * A[r][b];
+      for (int r = 0; r < n; ++r) v += i[r] * A[r][b];
       G[s][b] = v;
     }
-    double mean = 0.0;
-    for (int r = 0; r < n; ++r) mean += i[r] * PInf[r];
     G[s][m] = mean;
   }
 

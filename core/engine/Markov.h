@@ -3,14 +3,24 @@
 #include <cstdint>
 
 #include "core/engine/LazyArrays.h"
+#include "core/engine/StationaryDistribution.h"
 #include "core/util/LinearAlgebra.h"
+#include "core/util/LuFactors.h"
 
 // Continuous-time Markov chain of n states held as a dense matrix of rates
 // K[i][j] from state i to state j (zero diagonal). The generator is used in
 // column form, QT[i][j] = K[j][i] and QT[i][i] = -sum_j K[i][j], so that
-// dp/dt = QT p; the last state is eliminated through normalisation. Eigen
-// data are packed real: a complex pair a +- ib takes two consecutive entries
-// whose IsReal flags are false.
+// dp/dt = QT p. Eigen data are packed real: a complex pair a +- ib takes two
+// consecutive entries whose IsReal flags are false.
+//
+// The steady state comes from a subtraction-free elimination, accurate in
+// every probability relative to its size. A chain in detailed balance
+// (pi_i K[i][j] = pi_j K[j][i]) is decomposed through the symmetric form
+// D^(1/2) Q D^(-1/2), D = diag(pi): real eigenvalues and orthonormal vectors.
+// Other chains use the eigen decomposition of the reduced matrix (the last
+// state eliminated through normalisation); where its eigenvector matrix is
+// ill-conditioned (a defective or nearly defective generator) time courses
+// and transition matrices come from exp(Q t) by scaling and squaring.
 //
 // Arrays are sized by InitMarkov and take their storage on first use. Work
 // arrays carry no meaning between operations. Not re-entrant.
@@ -29,8 +39,8 @@ class Markov {
   bool HasComplexEigenvalues();
 
   // Copies k into K and solves the steady state into PInf. False, with the
-  // steady state marked as not found, when the reduced system is singular or
-  // not finite.
+  // steady state marked as not found, when a rate is negative or not finite
+  // or the chain has no unique steady state (separate closed groups).
   bool SetRates(double** k);
   // False, writing nothing, when there is no steady state.
   bool GetSteadyState(double* p);
@@ -38,30 +48,39 @@ class Markov {
   bool HasSteadyState() const { return steadyStateFound_; }
 
   // Steady state into pOut and the n-1 time constants into tausOut (packed
-  // real: a pair gives 1/|a| then 1/|b|), right eigenvectors of the reduced
-  // matrix into the rows of R, left ones into L. Returns true when every
-  // eigenvalue is real. A singular reduced system or a failed eigen solver
-  // marks the steady state as not found.
+  // real: a pair gives 1/|a| then 1/|b|). R receives the right eigenvectors
+  // of the reduced matrix, one per row; L the left ones, or for a chain in
+  // detailed balance the orthonormal eigenvectors of the symmetric form (all
+  // n, the stationary one last). Returns true when every eigenvalue is real.
+  // No steady state or a failed eigen solver marks the steady state as not
+  // found.
   bool CalcTimeConstants(int n, double** k, double* pOut, double* tausOut, double** R, double** L);
   bool GetTimeConstants(double* out);
-  // Time constants, steady state and amplitudes A (row = state, column =
-  // component) of the relaxation from p0. False when no steady state was found.
+  // Time constants, steady state and amplitudes A (row = state 0..n-1,
+  // column = component 0..n-2) of the relaxation from p0. False when no
+  // steady state was found or the relaxation has no sum-of-exponentials form
+  // (ill-conditioned eigenvectors).
   bool CalcRelaxation(int n, double** k, const double* p0, double* pInf, double* taus, double** A);
-  void CalcRealAmplitudes(int n, const double* p0, const double* pInf, double** R, double** Rinv,
-                          double** A);
+  // Prepares the time course from p0. Where the sum of exponentials would
+  // lose accuracy, GetProbabilities propagates p0 with exp(Q t) instead.
+  // False when no steady state was found.
   bool PrepareJump(const double* p0);
   void CalcProbabilities(int n, double t, const double* pInf, double** A, const double* taus, double* p);
+  // False when no steady state was found or no time course is prepared.
   bool GetProbabilities(double t, double* p);
   // taus[0..n-2] and the n x n table M: M[i][j] the amplitude of state i in
-  // component j, last column the steady state.
-  void GetTausAndAmplitudes(double* taus, double** M);
-  void SaveSolution(double* p, double* taus, double** A);
+  // component j, last column the steady state. False, writing nothing, when
+  // the prepared relaxation has no amplitudes.
+  bool GetTausAndAmplitudes(double* taus, double** M);
+  // False, writing nothing, when the prepared time course has no amplitudes.
+  bool SaveSolution(double* p, double* taus, double** A);
   void RestoreSolution(const double* p, const double* taus, double** A);
 
   // i: current of each state; p0: start distribution. rates (n), B and C
   // (n x n) receive the coefficients, which are also kept in AcovRates,
   // AcovJoint and AcovMeanProduct.
-  // False, with NaN coefficients, when no steady state was found.
+  // False, with NaN coefficients, when no steady state was found or the
+  // eigenvectors are ill-conditioned.
   bool PrepareAutocovariance(const double* i, const double* p0, double* rates, double** B, double** C);
   // Covariance of the current between t1 and t1 + t2 after the start.
   double CalcAutocovariance(double t1, double t2);
@@ -70,8 +89,10 @@ class Markov {
   bool CalcEigenvalues(int n, double** A, double* lambda);
   // m unit vectors spanning the null space of A in rows 0..m-1 of out; A is destroyed.
   void NullSpace(int n, int m, double** A, double** out);
-  // P[i][j]: probability of being in j at dt after being in i.
-  void CalcTransitionMatrix(double dt, double** P);
+  // P[i][j]: probability of being in j at dt after being in i. Every row
+  // sums to 1 within 1e-12. False, after a box, when the rates or dt are
+  // negative or not finite or no such matrix could be computed.
+  bool CalcTransitionMatrix(double dt, double** P);
   // Survivor function of the dwell time in the states of mask, entered from
   // the steady state: one component per selected state. False, after a box,
   // for an empty subset, a subset of all states or a failed eigen analysis.
@@ -81,62 +102,158 @@ class Markov {
   bool CalcComplexEigen(double*** T, bool* isReal, double* rates, double* imag);
   bool IsDefective();
 
+  // Rate matrix K[i][j] from i to j; filled by the caller, copied in by SetRates.
   LazyMatrix<double> K;
+  // Column-form generator of K; rebuilt by CalcComplexEigen, read by the noise spectra.
   LazyMatrix<double> SpectralGenerator;
+  // Time constants (n-1 used); written by CalcTimeConstants and RestoreSolution.
   LazyVector<double> Taus;
+  // Written by no operation here: the model's target of GetTausAndAmplitudes.
   LazyMatrix<double> AmplitudeTable;
   int n = 0;
   bool ComplexEigen = false;
+  // Eigenvector columns of the subset dwell times; overwritten by CalcSubsetDwellTimes.
   LazyMatrix<double> ReducedInverse;
+  // Column-form generator of K; written by SetRates and IsDefective.
   LazyMatrix<double> QT;
-  LazyMatrix<complex> WorkProjectorC;
+  // Reduced matrix of IsDefective, and the inverse eigenvectors of CalcSubsetDwellTimes.
   LazyMatrix<double> Reduced;
+  // Relaxation amplitudes, row = state (all n), column = component (n-1):
+  // written by PrepareJump, PrepareAutocovariance (the last unit start) and
+  // RestoreSolution; the eigenvectors of CalcTransitionMatrix and
+  // CalcSubsetDwellTimes overwrite them.
   LazyMatrix<double> Amplitudes;
+  // Left eigenvectors of CalcSubsetDwellTimes.
   LazyMatrix<double> WorkInverse;
+  // Complex amplitudes of the relaxation; complex eigenvectors of
+  // CalcTransitionMatrix and CalcSubsetDwellTimes.
   LazyMatrix<complex> WorkColumnsC;
+  // Right-hand sides of CalcTransitionMatrix; eigenvector rows and their
+  // inverse in CalcSubsetDwellTimes.
   LazyMatrix<complex> WorkRowsC;
+  // Steady state; written by SetRates, CalcTimeConstants and RestoreSolution.
   LazyVector<double> PInf;
+  // Real flags of the last eigen analysis: CalcTimeConstants (and so
+  // PrepareJump, GetTimeConstants, PrepareAutocovariance), CalcEigenvalues
+  // (CalcTransitionMatrix) and CalcComplexEigen; the model restores them
+  // with a saved solution.
   LazyVector<bool> IsReal;
-  LazyVector<double> Rhs;
+  // Column lists of NullSpace.
   LazyMatrix<std::int32_t> ColumnLists;
+  // Generator or its symmetric form for CalcTimeConstants and
+  // CalcTransitionMatrix; the subset matrix of CalcSubsetDwellTimes.
   LazyMatrix<double> WorkGenerator;
+  // Reduced matrix of CalcTimeConstants (or its left vectors, as
+  // GetTimeConstants passes it); shifted generators of CalcTransitionMatrix.
   LazyMatrix<double> WorkReduced;
+  // Null-space vectors of CalcTransitionMatrix.
   LazyMatrix<double> NullVectors;
+  // Right eigenvectors of the reduced matrix, one per row: written by
+  // CalcTimeConstants through PrepareJump, GetTimeConstants and PrepareAutocovariance.
   LazyMatrix<double> RightVectors;
+  // Left eigenvectors, or the orthonormal vectors of the symmetric form, of
+  // PrepareJump and PrepareAutocovariance; eigenvectors of CalcTransitionMatrix.
   LazyMatrix<double> LeftVectors;
+  // Eigenvalues of CalcComplexEigen.
   LazyVector<complex> EigenvaluesC;
+  // Complex eigenvectors (one per row) of the relaxation and of CalcComplexEigen.
   LazyMatrix<complex> EigenvectorsC;
+  // Inverse of EigenvectorsC; written by CalcComplexEigen.
   LazyMatrix<complex> EigenvectorsCInverse;
+  // Autocovariance coefficients; written by PrepareAutocovariance only.
   LazyVector<double> AcovRates;
   LazyMatrix<double> AcovJoint;
   LazyMatrix<double> AcovMeanProduct;
 
  private:
+  // Which eigenvectors the last PrepareEigenBasis left for AmplitudesFromBasis.
+  enum class Basis { None, Symmetric, Real, Complex };
+
   void SizeArrays(int size);
   void BuildGenerator(int size, double** k, double** g);
-  void BuildReducedSystem(int size, double** g, double* rhs, double** reduced);
-  void SolveReduced(int size, double** inverse, const double* rhs, double* p);
-  // Eigen analysis of the reduced matrix of k and the inverse of its
-  // eigenvector matrix, from which AmplitudesFromBasis derives the
-  // relaxation from any start distribution.
+  void BuildRowGenerator(int size, double** k, double** q);
+  void BuildReducedMatrix(int size, double** g, double** reduced);
+  // True when every probability of p is positive and every pair of
+  // transitions carries equal and opposite fluxes.
+  bool HasDetailedBalance(int size, double** k, const double* p);
+  // The symmetric form of k and its eigen decomposition: see CalcTimeConstants.
+  bool SymmetricDecomposition(int size, double** k, const double* p, double* tausOut, double** R, double** L);
+  // Eigen analysis of k and the factors of its eigenvector matrix, from which
+  // AmplitudesFromBasis derives the relaxation from any start distribution.
+  // False when no steady state was found; basis_ says what it left.
   bool PrepareEigenBasis(int size, double** k, double* pInf, double* taus);
   void AmplitudesFromBasis(int size, const double* p0, const double* pInf, double** A);
+  // Estimate of the absolute error of the sum of exponentials from p0.
+  double AmplitudeSumError(const double* p0);
+  void StartDirectTimeCourse(const double* p0);
+  bool DirectProbabilities(double t, double* p);
   void AmplitudeTableInto(double** M);
-  void ComplexTransitionMatrix(double dt, double** P);
+  bool SpectralTransitionMatrix(double dt, double** P);
+  bool SymmetricTransitionMatrix(double dt, double** P);
+  // Sorts the n real eigenvalues lambda of QT (in WorkGenerator) descending.
+  bool RealTransitionMatrix(double dt, double* lambda, double** P);
+  bool ComplexTransitionMatrix(double dt, double** P);
+  bool IsTransitionMatrix(double** P);
 
   bool steadyStateFound_ = false;
+  // Whether the last CalcTimeConstants found the steady state and its eigen
+  // data, and whether it went through the symmetric form.
   bool solveOk_ = false;
-  bool basisReal_ = true;
+  bool symmetric_ = false;
+  Basis basis_ = Basis::None;
+  // Amplitudes holds the relaxation of the last PrepareJump or RestoreSolution.
+  bool amplitudesValid_ = false;
+  // GetProbabilities propagates directStart_ with exp(Q t).
+  bool direct_ = false;
+  // The direct time course: start, last time and probabilities reached, and
+  // the step exp(Q stepDt_) last used; set by PrepareJump and advanced by
+  // GetProbabilities.
+  double directLastT_ = 0.0;
+  double stepDt_ = 0.0;
+  bool stepValid_ = false;
+  LazyVector<double> directStart_;
+  LazyVector<double> directLast_;
+  LazyMatrix<double> directStep_;
+  // Row-form generator of K for exp(Q t); written by PrepareJump (direct
+  // time course) and CalcTransitionMatrix.
+  LazyMatrix<double> rowGenerator_;
+  // Square roots of the steady state of the symmetric form; written by
+  // CalcTimeConstants and CalcTransitionMatrix in detailed balance.
+  LazyVector<double> rootP_;
+  // Eigenvalues of the symmetric form, ascending; same writers.
+  LazyVector<double> symmetricValues_;
+  // Factors of the eigenvector matrix of PrepareEigenBasis (transposed) and
+  // of CalcTransitionMatrix.
+  LuFactors factors_;
+  // The steady-state elimination with its work storage: SetRates and CalcTimeConstants.
+  StationaryDistribution stationary_;
+  // Scratch of one operation at a time: the coefficients of PrepareJump and
+  // PrepareAutocovariance, the next probabilities of GetProbabilities, the
+  // eigenvalues of CalcTransitionMatrix, the entry distribution of
+  // CalcSubsetDwellTimes.
   LazyVector<double> work_;
+  // The unit start of PrepareAutocovariance; S phi of CalcSubsetDwellTimes.
   LazyVector<double> start_;
+  // Component weights of GetProbabilities and CalcAutocovariance (at t1);
+  // the exponentials of CalcTransitionMatrix.
   LazyVector<double> weights_;
+  // Component weights of CalcAutocovariance at t2 and at t1 + t2.
   LazyVector<double> weights2_;
   LazyVector<double> weights12_;
+  // Complex coefficients of PrepareJump and PrepareAutocovariance; complex
+  // amplitudes of CalcSubsetDwellTimes.
   LazyVector<complex> workC_;
+  // Complex eigenvalues of CalcTransitionMatrix and CalcSubsetDwellTimes.
   LazyVector<complex> valuesC_;
+  // Real flags of the complex eigen analysis of CalcTransitionMatrix.
   LazyVector<bool> flags_;
+  // Real flags of the components of the last PrepareAutocovariance, read by
+  // CalcAutocovariance.
   LazyVector<bool> acovIsReal_;
+  // Pivot positions of NullSpace; the selected states of CalcSubsetDwellTimes.
   LazyVector<int> indices_;
+  // Amplitude table from p0, and the current components from each unit
+  // start: work of PrepareAutocovariance.
   LazyMatrix<double> acovStart_;
   LazyMatrix<double> acovFromState_;
 };

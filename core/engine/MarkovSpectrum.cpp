@@ -1,11 +1,28 @@
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <utility>
 
 #include "core/engine/EigenDecomposition.h"
 #include "core/engine/Markov.h"
+#include "core/engine/MatrixExponential.h"
 #include "core/util/Alert.h"
 #include "core/util/Bits.h"
+#include "core/util/ForEachPackedTerm.h"
+#include "core/util/NumberText.h"
+
+namespace {
+
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+// Every transition matrix handed out has rows summing to 1 within this, and
+// no entry further than this outside 0..1.
+constexpr double kTransitionTolerance = 1e-12;
+// Eigenvalues whose relative difference is within this are one repeated value.
+constexpr double kRepeatTolerance = 1e-12;
+
+}  // namespace
 
 void MultiplyMatrices(double** C, double** A, double** B, int rows, int inner, int cols) {
   if (rows < 1 || inner < 1 || cols < 1) return;
@@ -18,6 +35,7 @@ void MultiplyMatrices(double** C, double** A, double** B, int rows, int inner, i
 }
 
 bool Markov::CalcEigenvalues(int size, double** A, double* lambda) {
+  assert(size >= 1 && size <= n && A != nullptr && lambda != nullptr);
   bool* isReal = IsReal;
   EigenvaluesReal(A, size, lambda, isReal);
   bool allReal = true;
@@ -27,6 +45,7 @@ bool Markov::CalcEigenvalues(int size, double** A, double* lambda) {
 }
 
 void Markov::NullSpace(int size, int m, double** A, double** out) {
+  assert(size >= 1 && size <= n && m >= 0 && m <= size && A != nullptr && out != nullptr);
   int** lists = ColumnLists;
   int* pivotPosition = indices_;
   for (int c = 0; c < size; ++c) lists[size - 1][c] = c;
@@ -74,67 +93,136 @@ void Markov::NullSpace(int size, int m, double** A, double** out) {
   }
 }
 
-void Markov::CalcTransitionMatrix(double dt, double** P) {
-  if (n < 2) return;
+bool Markov::CalcTransitionMatrix(double dt, double** P) {
+  if (n < 2) return false;
+  // The relaxation shares this storage.
+  amplitudesValid_ = direct_ = false;
+  bool valid = dt >= 0.0 && dt <= std::numeric_limits<double>::max();
+  for (int i = 0; i < n && valid; ++i)
+    for (int j = 0; j < n && valid; ++j)
+      valid = i == j || (K[i][j] >= 0.0 && K[i][j] <= std::numeric_limits<double>::max());
+  if (!valid) {
+    Alert("The transition matrix needs rates and a time step that are finite and not negative");
+    return false;
+  }
+  if (SpectralTransitionMatrix(dt, P) && IsTransitionMatrix(P)) return true;
+  BuildRowGenerator(n, K, rowGenerator_);
+  if (MatrixExponential(rowGenerator_, n, dt, P) && IsTransitionMatrix(P)) return true;
+  Alert("The transition matrix over a time step of " + NumberText(dt, 6) + " s could not be computed");
+  return false;
+}
+
+// From the eigen decomposition where its vectors are well conditioned enough
+// for the result to hold to the tolerance; false otherwise.
+bool Markov::SpectralTransitionMatrix(double dt, double** P) {
+  if (steadyStateFound_ && HasDetailedBalance(n, K, PInf)) return SymmetricTransitionMatrix(dt, P);
   BuildGenerator(n, K, WorkGenerator);
   double* lambda = work_;
-  if (!CalcEigenvalues(n, WorkGenerator, lambda)) {
-    ComplexTransitionMatrix(dt, P);
-    return;
+  if (!CalcEigenvalues(n, WorkGenerator, lambda)) return ComplexTransitionMatrix(dt, P);
+  return RealTransitionMatrix(dt, lambda, P);
+}
+
+// P[i][j] = sqrt(pi_j / pi_i) sum_k U[k][i] e^(lambda_k dt) U[k][j] with U the
+// orthonormal eigenvectors of the symmetric form; the factor magnifies the
+// rounding of U where the steady state spans many decades.
+bool Markov::SymmetricTransitionMatrix(double dt, double** P) {
+  const double* p = PInf;
+  const double spread = *std::max_element(p, p + n) / *std::min_element(p, p + n);
+  if (n * kEpsilon * std::sqrt(spread) > kTransitionTolerance) return false;
+  double** S = WorkGenerator;
+  for (int i = 0; i < n; ++i) {
+    double exit = 0.0;
+    for (int j = 0; j < n; ++j)
+      if (j != i) exit += K[i][j];
+    S[i][i] = -exit;
+    for (int j = i + 1; j < n; ++j) S[i][j] = S[j][i] = std::sqrt(K[i][j]) * std::sqrt(K[j][i]);
   }
-  for (bool swapped = true; swapped;) {
-    swapped = false;
-    for (int k = 0; k + 1 < n; ++k)
-      if (lambda[k + 1] > lambda[k]) {
-        std::swap(lambda[k], lambda[k + 1]);
-        swapped = true;
-      }
-  }
-  // Rows of V: the eigenvectors of QT, one group of equal eigenvalues at a time.
-  double** V = Amplitudes;
-  double** G = WorkGenerator;
-  double** shifted = WorkReduced;
-  double** null = NullVectors;
-  for (int start = 0; start < n;) {
-    const double g = lambda[start];
-    int count = 1;
-    while (start + count < n && std::fabs((lambda[start + count] - g) / lambda[start + count]) < 1e-60)
-      ++count;
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) shifted[i][j] = G[i][j] - (i == j ? g : 0.0);
-    NullSpace(n, count, shifted, null);
-    for (int r = 0; r < count; ++r)
-      for (int j = 0; j < n; ++j) V[start + r][j] = null[r][j];
-    start += count;
-  }
-  double** Vinv = LeftVectors;
-  InvertMatrix(V, Vinv, n, nullptr);
+  double* lambda = symmetricValues_;
+  double** U = LeftVectors;
+  if (!SymmetricEigenDecompose(S, n, lambda, U)) return false;
+  double* root = rootP_;
   double* e = weights_;
+  for (int i = 0; i < n; ++i) root[i] = std::sqrt(p[i]);
   for (int k = 0; k < n; ++k) e[k] = std::exp(lambda[k] * dt);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       double v = 0.0;
-      for (int k = 0; k < n; ++k) v += Vinv[i][k] * e[k] * V[k][j];
-      P[i][j] = v;
+      for (int k = 0; k < n; ++k) v += U[k][i] * e[k] * U[k][j];
+      P[i][j] = root[j] / root[i] * v;
     }
+  return true;
+}
+
+bool Markov::RealTransitionMatrix(double dt, double* lambda, double** P) {
+  std::sort(lambda, lambda + n, std::greater<double>());
+  double scale = 0.0;
+  for (int k = 0; k < n; ++k) scale = std::fmax(scale, std::fabs(lambda[k]));
+  // Eigenvalues this close are one repeated eigenvalue to rounding: each
+  // group gets the null space of its shifted generator as eigenvectors.
+  const double indistinct = 8.0 * n * kEpsilon * scale;
+  auto close = [indistinct](double a, double b) {
+    return std::fabs(a - b) <= std::fmax(kRepeatTolerance * std::fmax(std::fabs(a), std::fabs(b)), indistinct);
+  };
+  // Rows of V: the eigenvectors of QT, one group at a time, and each group's
+  // mean eigenvalue for all its members.
+  double** V = Amplitudes;
+  double** G = WorkGenerator;
+  double** shifted = WorkReduced;
+  double** null = NullVectors;
+  double* e = weights_;
+  for (int start = 0; start < n;) {
+    const double g = lambda[start];
+    int count = 1;
+    double sum = g;
+    while (start + count < n && close(lambda[start + count], g)) sum += lambda[start + count++];
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) shifted[i][j] = G[i][j] - (i == j ? g : 0.0);
+    NullSpace(n, count, shifted, null);
+    const double growth = std::exp(sum / count * dt);
+    for (int r = 0; r < count; ++r) {
+      for (int j = 0; j < n; ++j) V[start + r][j] = null[r][j];
+      e[start + r] = growth;
+    }
+    start += count;
+  }
+  if (!factors_.Factor(V, n, false) || n * kEpsilon / factors_.ReciprocalCondition() > kTransitionTolerance)
+    return false;
+  // P = V^-1 diag(e) V.
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) P[i][j] = e[i] * V[i][j];
+  factors_.Solve(P, n);
+  return true;
 }
 
 // exp(Q dt) in row form from the complex eigen decomposition of QT; WorkGenerator holds QT.
-void Markov::ComplexTransitionMatrix(double dt, double** P) {
+bool Markov::ComplexTransitionMatrix(double dt, double** P) {
   complex* mu = valuesC_;
   complex** V = WorkColumnsC;
-  complex** Vinv = WorkRowsC;
-  bool* flags = flags_;
-  EigenDecomposeWithVectors(WorkGenerator, n, mu, V, flags);
-  InvertComplexMatrix(V, Vinv, n, nullptr);
-  complex* e = workC_;
-  for (int k = 0; k < n; ++k) e[k] = std::exp(mu[k] * dt);
+  complex** X = WorkRowsC;
+  if (!EigenDecomposeWithVectors(WorkGenerator, n, mu, V, flags_)) return false;
+  if (!factors_.Factor(V, n, false) || n * kEpsilon / factors_.ReciprocalCondition() > kTransitionTolerance)
+    return false;
+  for (int k = 0; k < n; ++k) {
+    const complex e = std::exp(mu[k] * dt);
+    for (int j = 0; j < n; ++j) X[k][j] = e * V[k][j];
+  }
+  factors_.Solve(X, n);
   for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) P[i][j] = X[i][j].real();
+  return true;
+}
+
+bool Markov::IsTransitionMatrix(double** P) {
+  for (int i = 0; i < n; ++i) {
+    double sum = 0.0;
     for (int j = 0; j < n; ++j) {
-      complex v = 0.0;
-      for (int k = 0; k < n; ++k) v += Vinv[i][k] * e[k] * V[k][j];
-      P[i][j] = v.real();
+      const double v = P[i][j];
+      if (!(v >= -kTransitionTolerance && v <= 1.0 + kTransitionTolerance)) return false;
+      sum += v;
     }
+    if (!(std::fabs(sum - 1.0) <= kTransitionTolerance)) return false;
+  }
+  return true;
 }
 
 bool Markov::CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* isReal) {
@@ -218,21 +306,20 @@ bool Markov::CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* i
   ComplexEigen = true;
   complex* mu = valuesC_;
   complex** rows = WorkRowsC;
-  for (int k = 0; k < m;) {
-    if (isReal[k] || k + 1 >= m) {
-      mu[k] = complex(rates[k], 0.0);
-      for (int i = 0; i < m; ++i) rows[k][i] = complex(R[k][i], 0.0);
-      k += 1;
-    } else {
-      mu[k] = complex(rates[k], rates[k + 1]);
-      mu[k + 1] = std::conj(mu[k]);
-      for (int i = 0; i < m; ++i) {
-        rows[k][i] = complex(R[k][i], R[k + 1][i]);
-        rows[k + 1][i] = std::conj(rows[k][i]);
-      }
-      k += 2;
-    }
-  }
+  ForEachPackedTerm(
+      m, isReal,
+      [&](int k) {
+        mu[k] = complex(rates[k], 0.0);
+        for (int i = 0; i < m; ++i) rows[k][i] = complex(R[k][i], 0.0);
+      },
+      [&](int k) {
+        mu[k] = complex(rates[k], rates[k + 1]);
+        mu[k + 1] = std::conj(mu[k]);
+        for (int i = 0; i < m; ++i) {
+          rows[k][i] = complex(R[k][i], R[k + 1][i]);
+          rows[k + 1][i] = std::conj(rows[k][i]);
+        }
+      });
   complex** V = WorkColumnsC;
   complex** Vinv = WorkRowsC;
   for (int i = 0; i < m; ++i)
@@ -251,18 +338,17 @@ bool Markov::CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* i
     total += a[k];
   }
   for (int k = 0; k < m; ++k) a[k] /= total;
-  for (int k = 0; k < m;) {
-    if (isReal[k] || k + 1 >= m) {
-      amps[k] = a[k].real();
-      rates[k] = -rates[k];
-      k += 1;
-    } else {
-      amps[k] = a[k].real() + a[k + 1].real();
-      amps[k + 1] = a[k + 1].imag() - a[k].imag();
-      rates[k] = -rates[k];
-      k += 2;
-    }
-  }
+  ForEachPackedTerm(
+      m, isReal,
+      [&](int k) {
+        amps[k] = a[k].real();
+        rates[k] = -rates[k];
+      },
+      [&](int k) {
+        amps[k] = a[k].real() + a[k + 1].real();
+        amps[k + 1] = a[k + 1].imag() - a[k].imag();
+        rates[k] = -rates[k];
+      });
   return true;
 }
 
@@ -294,24 +380,20 @@ bool Markov::CalcComplexEigen(double*** T, bool* isReal, double* rates, double* 
   InvertComplexMatrix(V, Vinv, n, nullptr);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j)
-      for (int k = 0; k < n;) {
-        const complex u = Vinv[j][k] * V[k][i];
-        if (isReal[k] || k + 1 >= n) {
-          T[i][j][k] = u.real();
-          k += 1;
-        } else {
-          const complex next = Vinv[j][k + 1] * V[k + 1][i];
-          T[i][j][k] = u.real() + next.real();
-          T[i][j][k + 1] = next.imag() - u.imag();
-          k += 2;
-        }
-      }
+      ForEachPackedTerm(
+          n, isReal, [&](int k) { T[i][j][k] = (Vinv[j][k] * V[k][i]).real(); },
+          [&](int k) {
+            const complex u = Vinv[j][k] * V[k][i];
+            const complex next = Vinv[j][k + 1] * V[k + 1][i];
+            T[i][j][k] = u.real() + next.real();
+            T[i][j][k + 1] = next.imag() - u.imag();
+          });
   return allReal;
 }
 
 bool Markov::IsDefective() {
   if (n < 2) return false;
   BuildGenerator(n, K, QT);
-  BuildReducedSystem(n, QT, Rhs, Reduced);
+  BuildReducedMatrix(n, QT, Reduced);
   return IsDefectiveMatrix(Reduced, n - 1);
 }

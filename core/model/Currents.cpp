@@ -14,7 +14,13 @@ constexpr double kNoCharge = 1e-100;
 }  // namespace
 
 void Model::CalcAutomaticCharges() {
-  if (!UseCurrentFunction || !AutomaticCurrentFunction) return;
+  // Without the automatic current function the transitions carry no charge;
+  // charges of an earlier choice must not stay behind.
+  if (!UseCurrentFunction || !AutomaticCurrentFunction) {
+    for (int i = 0; i < NS; ++i)
+      for (int j = 0; j < NS; ++j) Charge[i][j] = ChargeFraction[i][j] = 0.0;
+    return;
+  }
   BuildParametersInForce();
   double params[MAXPARAMETERS];
   std::copy(std::begin(paramsInForce_), std::end(paramsInForce_), params);

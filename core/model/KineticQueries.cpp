@@ -169,7 +169,8 @@ bool Model::GetTausAndAmplitudes(int* n, double* taus, double* amps) {
     return GetTimeCourse(0.0, &amps[0], &p);
   }
   double** M = AmplitudeTable;
-  Markov::GetTausAndAmplitudes(taus, M);
+  // A relaxation without a sum of exponentials (a defective generator) has no terms.
+  if (!Markov::GetTausAndAmplitudes(taus, M)) return false;
   *n = NF - 1;
   for (int k = 0; k < NF; ++k) amps[k] = 0.0;
   for (int g = 0; g < NF; ++g) {
@@ -188,9 +189,9 @@ bool Model::GetTransitionMatrix(double dt, double** P) {
   }
   // The transition matrix is computed in the storage of the relaxation.
   JumpPrepared = 0;
-  CalcTransitionMatrix(dt, P);
+  const bool computed = CalcTransitionMatrix(dt, P);
   if (HasComplexEigenvalues()) ComplexEigenvalues = 1;
-  return true;
+  return computed;
 }
 
 bool Model::IsTransitionMatrixDefective() {

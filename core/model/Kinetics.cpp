@@ -1,6 +1,21 @@
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <span>
+#include <string>
 
 #include "core/model/Model.h"
+
+namespace {
+
+// The voltage as the message shows it: up to six significant digits.
+std::string VoltageText(double V) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, V, std::chars_format::general, 6);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
 
 void Model::BuildParametersInForce() { GetParametersInForce(paramsInForce_); }
 
@@ -38,11 +53,31 @@ void Model::EvaluateStates(double V) {
   }
 }
 
-void Model::FillStateRates(double V) {
+bool Model::FillStateRates(double V) {
   if (StateRates.Size() != NS) StateRates.Resize(NS);
   double** k = StateRates;
+  int badFrom = -1;
+  int badTo = -1;
   for (int i = 0; i < NS; ++i)
-    for (int j = 0; j < NS; ++j) k[i][j] = RateInUse(i, j) ? EvaluateRate(i, j, V) : 0.0;
+    for (int j = 0; j < NS; ++j) {
+      k[i][j] = RateInUse(i, j) ? EvaluateRate(i, j, V) : 0.0;
+      if (badFrom < 0 && !(k[i][j] >= 0.0 && k[i][j] <= std::numeric_limits<double>::max())) {
+        badFrom = i;
+        badTo = j;
+      }
+    }
+  if (badFrom < 0) {
+    refusedRate_ = -1;
+    return true;
+  }
+  // Once per transition until a voltage succeeds: the integrators evaluate
+  // the model many times per step.
+  const int refused = badFrom * MAXSTATESMODEL + badTo;
+  if (refused != refusedRate_)
+    ShowError("The rate from state " + std::to_string(badFrom) + " to state " + std::to_string(badTo) +
+              " is negative or not finite at " + VoltageText(V) + " mV");
+  refusedRate_ = refused;
+  return false;
 }
 
 double Model::GetEffectiveRate(double V, int g, int h) {
@@ -70,9 +105,12 @@ bool Model::SetVoltage(double voltage, bool solve) {
   if (!IsReady()) return false;
   EvaluateVariables(voltage);
   EvaluateStates(voltage);
+  if (!FillStateRates(voltage)) {
+    Solved = 0;
+    return false;
+  }
   bool equilibrated = true;
   for (int g = 0; g < NF; ++g) equilibrated = CalcGroupEquilibrium(g, voltage) && equilibrated;
-  FillStateRates(voltage);
   if (NF > 1) {
     InitMarkov(NF);
     ClearMatrix(K);
@@ -90,15 +128,8 @@ bool Model::SetVoltage(double voltage, bool solve) {
 
 void Model::AllocSpectralTensor(int n) {
   if (n <= 0 || n == SpectralTensorSize) return;
-  const std::size_t size = static_cast<std::size_t>(n);
-  spectralValues_.reset(new double[size * size * size]());
-  spectralRows_.reset(new double*[size * size]);
-  spectralPlanes_.reset(new double**[size]);
-  for (std::size_t i = 0; i < size; ++i) {
-    spectralPlanes_[i] = spectralRows_.get() + i * size;
-    for (std::size_t j = 0; j < size; ++j) spectralPlanes_[i][j] = spectralValues_.get() + (i * size + j) * size;
-  }
-  SpectralTensor = spectralPlanes_.get();
+  spectralTensor_ = NumTensor3<double>(0, n - 1, 0, n - 1, 0, n - 1);
+  SpectralTensor = spectralTensor_.Planes();
   SpectralTensorSize = n;
 }
 

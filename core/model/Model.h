@@ -15,6 +15,7 @@
 #include "core/expr/FunctionNode.h"
 #include "core/model/EffectiveState.h"
 #include "core/util/ModelLimits.h"
+#include "core/util/NumericArrays.h"
 #include "core/model/Rate.h"
 #include "core/model/Reservoir.h"
 #include "core/model/State.h"
@@ -141,9 +142,18 @@ class Model : public Markov {
   bool RemoveVariableReferences(int k);
 
   // Functions
+  // Both refuse a text that does not compile, and a function set of which
+  // one evaluation would take more than kMaxFunctionCost steps; that refusal
+  // is shown and left in ParseError.
   bool AddFunction(const std::string& text);
   bool ChangeFunction(int k, const std::string& text);
   bool RemoveLastFunction();
+  // The message naming a function of which one evaluation would take too
+  // many steps; empty when there is none.
+  std::string FunctionCostProblem() const;
+  // Releases the trees of such functions until none is left, keeping their
+  // texts, with one message naming them (a model file that holds them).
+  void ReleaseCostlyFunctions();
 
   // Transporter/gating current function
   bool Changecurrent(const std::string& text);
@@ -180,7 +190,9 @@ class Model : public Markov {
   // Kinetics at a voltage
   // Evaluates everything at the voltage V (mV) and fills the rates between the
   // effective states; with solve, the solver finds the steady state. False
-  // when the model is not ready or a fast group has no equilibrium at V.
+  // when the model is not ready, a fast group has no equilibrium at V, or a
+  // rate is negative or not finite at V; the last, not solved, with a message
+  // naming the transition (once, until a voltage succeeds).
   bool SetVoltage(double V, bool solve);
   void EvaluateVariables(double V);
   void EvaluateStates(double V);
@@ -215,8 +227,8 @@ class Model : public Markov {
   bool GetTausAndAmplitudes(int* n, double* taus, double* amps);
   bool GetTransitionMatrix(double dt, double** P);
   bool IsTransitionMatrixDefective();
-  // False, writing nothing, when the model is not solved or its solve found
-  // no steady state.
+  // False, writing nothing, when the model is not solved, its solve found
+  // no steady state or the prepared time course has no amplitudes.
   bool SaveSolution(double* pInf, double* taus, double** amps, double* effCurrents, SolutionContext& context);
   // False, changing nothing, when the model's size differs from the saved one.
   bool RestoreSolution(const double* pInf, const double* taus, double** amps, const double* effCurrents,
@@ -248,7 +260,8 @@ class Model : public Markov {
   double EvaluateExpression(const FunctionNode* tree, double x, const double* p = nullptr,
                             double** R = nullptr) const;
   double EvaluateRate(int i, int j, double V) const;
-  void FillStateRates(double V);
+  // StateRates at V; false when a rate is negative or not finite.
+  bool FillStateRates(double V);
   void ExpandToAllStates(const double* q, double* p) const;
   void SumOverGroups(const double* p, double* q) const;
   double EffectiveChannelCurrent(const double* q) const;
@@ -262,12 +275,14 @@ class Model : public Markov {
   void TakeStoredFields(Model& source, int version);
 
   double paramsInForce_[MAXPARAMETERS] = {};
+  // The transition (from * MAXSTATESMODEL + to) whose bad rate SetVoltage
+  // reported last, -1 when the last voltage had none.
+  int refusedRate_ = -1;
   Markov groupSolver_;
   double allStatesWork_[MAXSTATESMODEL] = {};
   double effectiveWork_[MAXSTATESMODEL] = {};
-  std::unique_ptr<double[]> spectralValues_;
-  std::unique_ptr<double*[]> spectralRows_;
-  std::unique_ptr<double**[]> spectralPlanes_;
+  // The storage SpectralTensor points into; replaced by AllocSpectralTensor.
+  NumTensor3<double> spectralTensor_;
 
  public:
 

@@ -204,6 +204,7 @@ bool Model::ReadFromFile(CFile* file) {
   int version = 0;
   if (!read->ReadStoredFields(file, NS, &version)) return false;
   TakeStoredFields(*read, version);
+  ReleaseCostlyFunctions();
   CompileCurrentFunction();
   UpdateAfterChange();
   return true;

@@ -1,9 +1,12 @@
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/model/Model.h"
 #include "core/expr/CompileText.h"
+#include "core/expr/FunctionCost.h"
 #include "core/model/EntryTrees.h"
 #include "core/util/Alert.h"
 #include "core/util/NumberText.h"
@@ -56,12 +59,24 @@ bool IsAutoFunctionString(const std::string& text) {
   return commentAt == std::string::npos || autoAt < commentAt;
 }
 
+std::string Model::FunctionCostProblem() const {
+  const int costly = FindCostlyFunction(std::span<const FunctionEntry>(Functions, static_cast<std::size_t>(NFUNC)));
+  return costly < 0 ? std::string() : CostlyFunctionMessage(std::span<const int>(&costly, 1));
+}
+
 bool Model::AddFunction(const std::string& text) {
   if (NFUNC >= MAXFUNCTIONS) return false;
   std::unique_ptr<FunctionNode> tree = CompileText(text);
   if (!tree) return false;
   StoreEntry(Functions[NFUNC], text, std::move(tree));
   ++NFUNC;
+  if (const std::string problem = FunctionCostProblem(); !problem.empty()) {
+    --NFUNC;
+    Functions[NFUNC].Clear();
+    ParseError = problem + ".";
+    ShowError(ParseError);
+    return false;
+  }
   UpdateAfterChange();
   return true;
 }
@@ -70,9 +85,30 @@ bool Model::ChangeFunction(int k, const std::string& text) {
   if (k < 0 || k >= NFUNC) return false;
   std::unique_ptr<FunctionNode> tree = CompileText(text);
   if (!tree) return false;
+  FunctionEntry previous = std::move(Functions[k]);
   StoreEntry(Functions[k], text, std::move(tree));
+  if (const std::string problem = FunctionCostProblem(); !problem.empty()) {
+    Functions[k] = std::move(previous);
+    ParseError = problem + ".";
+    ShowError(ParseError);
+    return false;
+  }
   UpdateAfterChange();
   return true;
+}
+
+void Model::ReleaseCostlyFunctions() {
+  // Releasing one function leaves its calls, and their arguments, to count.
+  std::vector<int> released;
+  for (;;) {
+    const int costly = FindCostlyFunction(std::span<const FunctionEntry>(Functions, static_cast<std::size_t>(NFUNC)));
+    if (costly < 0) break;
+    Functions[costly].ReleaseTree();
+    released.push_back(costly);
+  }
+  if (released.empty()) return;
+  ShowError(CostlyFunctionMessage(released) +
+            (released.size() == 1 ? "; it is kept as text only." : "; they are kept as text only."));
 }
 
 bool Model::RemoveLastFunction() {

@@ -182,7 +182,7 @@ bool Model::ParseFunctionString(const std::string& line, bool* error) {
     return false;
   }
   if (!AddFunction(rest.substr(equals + 1))) {
-    ParseError = "Error adding function string to model";
+    if (ParseError.empty()) ParseError = "Error adding function string to model";
     return false;
   }
   *error = false;

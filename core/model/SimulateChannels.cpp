@@ -7,6 +7,7 @@
 #include "core/util/Alert.h"
 #include "core/util/PhysicalConstants.h"
 #include "core/util/Random.h"
+#include "core/util/SegmentPointCount.h"
 
 namespace {
 
@@ -35,10 +36,9 @@ struct SimulationTables {
 // The sample index at which a step of the given duration, starting at sample
 // first, ends; a missing, negative or overlong duration stays inside the trace.
 int StepEnd(int first, double duration, double sampleTime, int nPoints) {
-  const double samples = std::trunc(duration / sampleTime);
-  if (!(samples > 0.0)) return first;
-  if (samples >= static_cast<double>(nPoints - first)) return nPoints;
-  return first + static_cast<int>(samples);
+  const int samples = SegmentPointCount(duration, sampleTime);
+  if (samples <= 0) return first;
+  return samples >= nPoints - first ? nPoints : first + samples;
 }
 
 // A state without exits keeps the channel until the next step.

@@ -4,10 +4,12 @@
 
 bool Model::SaveSolution(double* pInf, double* taus, double** amps, double* effCurrents, SolutionContext& context) {
   if (!Solved || NF < 1 || (NF > 1 && !HasSteadyState())) return false;
-  if (NF > 1)
-    Markov::SaveSolution(pInf, taus, amps);
-  else
+  if (NF > 1) {
+    // A time course without amplitudes (a defective generator) cannot be saved.
+    if (!Markov::SaveSolution(pInf, taus, amps)) return false;
+  } else {
     pInf[0] = 1.0;
+  }
   for (int g = 0; g < NF; ++g) effCurrents[g] = EffectiveStates[g].I;
 
   context.NS = NS;

@@ -1,10 +1,13 @@
 #include "core/util/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
+constexpr int kMaxDigits = 17;
+
 // Decimal exponent of the leading digit of a finite non-zero value.
 int LeadingExponent(double magnitude) {
   char buffer[64];
@@ -22,7 +25,9 @@ void DropTrailingZeros(std::string& digits) {
 }  // namespace
 
 std::string NumberText(double value, int digits) {
-  if (digits < 1) digits = 1;
+  // A double holds no more significant digits, and the buffers below no
+  // more than these.
+  digits = std::clamp(digits, 1, kMaxDigits);
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
 

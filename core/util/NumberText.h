@@ -2,7 +2,8 @@
 
 #include <string>
 
-// A number as text with the given count of significant digits (at least 1).
+// A number as text with the given count of significant digits, taken as 1
+// below 1 and as 17 (all a double holds) above 17.
 // With m the decimal exponent of the leading digit before rounding (m = -1
 // for zero), the fixed form with digits - 1 - m decimals is used when
 // -1 <= m <= digits - 1, else the exponent form d.ddde+xxx with a signed

@@ -69,7 +69,7 @@ TEST_F(CommandMap, APressedAcceleratorGivesItsCommand) {
 
 TEST_F(CommandMap, PendingCommandsAreShownDisabledAndDoNothing) {
   ASSERT_TRUE(Start());
-  for (int id : {Cmd::Autocovariance, Cmd::Variance, Cmd::Simulate, Cmd::Transporter, 32821}) {
+  for (int id : {Cmd::Autocovariance, Cmd::Variance, Cmd::Simulate, Cmd::Transporter, 32865}) {
     EXPECT_EQ(FindCommand(id)->serve, CommandServe::Pending) << id;
     EXPECT_FALSE(Frame().IsCommandEnabled(id)) << id;
     EXPECT_FALSE(Frame().Dispatch(id)) << id;

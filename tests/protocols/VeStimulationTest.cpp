@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "platform/testing/ScriptedServices.h"
-#include "protocols/SegmentPoints.h"
 #include "protocols/VeStimulation.h"
 
 namespace {
@@ -127,24 +124,6 @@ TEST_F(Sweeps, SweepBelowOneAndBadFactorAreReported) {
   EXPECT_EQ(host->boxes[2].text, "ITERATION < 1 IN VeStimSegment::MinMaxVolt: ERROR");
   EXPECT_EQ(host->boxes[3].text, "DeltaVFactor<=0.0 IN VeStimSegment::MinMaxVolt: ERROR");
   EXPECT_EQ(host->boxes[3].caption, "Alert");
-}
-
-TEST(SegmentPointCount, WholeQuotientsCountInFull) {
-  for (double interval : {0.1, 0.02, 0.05, 0.001, 0.3, 1.0 / 3.0}) {
-    for (int n = 0; n <= 20000; ++n) {
-      ASSERT_EQ(SegmentPointCount(n * interval, interval), n) << n << " at " << interval;
-    }
-  }
-  struct Case {
-    double duration;
-    double interval;
-    int points;
-  };
-  const Case cases[] = {{0.3, 0.1, 3},       {0.29, 0.1, 2},        {0.35, 0.1, 3},   {-0.05, 0.1, 0},
-                        {-0.3, 0.1, -3},     {1.0, 0.0, 0},         {1.0, -0.1, 0},   {NAN, 0.1, 0},
-                        {1e300, 1e-10, INT_MAX}, {-1e300, 1e-10, INT_MIN}, {0.1 * (1 - 1e-12), 0.1, 0}};
-  for (const Case& c : cases)
-    EXPECT_EQ(SegmentPointCount(c.duration, c.interval), c.points) << c.duration << " at " << c.interval;
 }
 
 TEST_F(Sweeps, TheDefaultProtocol) {

@@ -40,7 +40,7 @@ TEST_F(GeneralView, SummarisesTheLoadedData) {
 
   paint.calls.clear();
   program->DataTitle = "cells.all";
-  program->NOocytes = 4;
+  program->DataSets.NOocytes = 4;
   program->NTotalTraces = 37;
   view.OnDraw(&paint);
   ASSERT_EQ(Lines().size(), 2u);
@@ -48,7 +48,7 @@ TEST_F(GeneralView, SummarisesTheLoadedData) {
   EXPECT_EQ(Lines()[1].points[0], (POINT{10, 3 * h + 1}));
 
   paint.calls.clear();
-  program->NewDataFormat = true;
+  program->DataSets.NewData = true;
   program->NKDValues = program->NTauValues = 0;
   view.OnDraw(&paint);
   ASSERT_EQ(Lines().size(), 1u);

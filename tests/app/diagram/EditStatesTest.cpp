@@ -160,7 +160,9 @@ TEST_F(EditStatesWindow, ButtonMenusOfferTheirItemsWithOnlyTheServedOnesEnabled)
   ASSERT_EQ(variables.size(), 6);
   EXPECT_EQ(variables[0]->text(), "Add");
   EXPECT_EQ(variables[4]->text(), "Insert before ");
-  for (QAction* action : variables) EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+  // The model text commands serve the variable items but the two without a handler.
+  for (QAction* action : variables)
+    EXPECT_EQ(action->isEnabled(), action != variables[3] && action != variables[5]) << action->text().toStdString();
   const QList<QAction*> functions = pane->pFunctionsButton->menu()->actions();
   ASSERT_EQ(functions.size(), 5);
   EXPECT_TRUE(functions[1]->isSeparator());

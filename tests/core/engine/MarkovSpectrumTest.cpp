@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <vector>
 
 #include "core/engine/Markov.h"
 #include "platform/testing/ScriptedServices.h"
 #include "tests/core/engine/ChainReference.h"
+#include "tests/core/engine/LongDoubleReference.h"
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 class MarkovSpectrumTest : public ::testing::Test {
  protected:
@@ -150,6 +155,169 @@ TEST_F(MarkovSpectrumTest, EqualRatesInARowMakeTheGeneratorDefective) {
     ASSERT_TRUE(m.SetRates(m.K));
     EXPECT_EQ(m.IsDefective(), c.defective) << c.k12;
   }
+}
+
+// P(t) of one channel with opening rate a and closing rate b.
+std::vector<std::vector<double>> TwoStateP(double a, double b, double t) {
+  const double e = std::exp(-(a + b) * t);
+  const double open = a / (a + b);
+  return {{1 - open * (1 - e), open * (1 - e)}, {(1 - open) * (1 - e), 1 - (1 - open) * (1 - e)}};
+}
+
+// P(t) of a one-way cycle of three states at rate r: e^(-rt) times the terms
+// (rt)^k / k! with k = j - i modulo 3.
+std::vector<std::vector<double>> OneWayCycleP(double r, double t) {
+  std::vector<std::vector<double>> P(3, std::vector<double>(3));
+  for (int d = 0; d < 3; ++d) {
+    long double sum = 0.0L, term = 1.0L;
+    for (int k = 0; k < 200; ++k) {
+      if (k % 3 == d) sum += term;
+      term *= static_cast<long double>(r) * t / (k + 1);
+    }
+    for (int i = 0; i < 3; ++i) P[i][(i + d) % 3] = static_cast<double>(std::exp(-static_cast<long double>(r) * t) * sum);
+  }
+  return P;
+}
+
+// Two independent channels written as one chain of the state pairs (x, y) = x * m + y.
+struct Product {
+  Rates k;
+  std::vector<std::vector<double>> (*reference)(double);
+};
+
+Rates ProductRates(const Rates& first, const Rates& second) {
+  const std::size_t m = first.size(), n = first.size() * second.size();
+  Rates k(n, std::vector<double>(n, 0.0));
+  for (std::size_t x = 0; x < m; ++x)
+    for (std::size_t y = 0; y < m; ++y)
+      for (std::size_t z = 0; z < m; ++z) {
+        k[x * m + y][z * m + y] += first[x][z];
+        k[x * m + y][x * m + z] += second[y][z];
+      }
+  for (std::size_t i = 0; i < n; ++i) k[i][i] = 0.0;
+  return k;
+}
+
+std::vector<std::vector<double>> ProductP(const std::vector<std::vector<double>>& a,
+                                          const std::vector<std::vector<double>>& b) {
+  const std::size_t m = a.size();
+  std::vector<std::vector<double>> P(m * m, std::vector<double>(m * m));
+  for (std::size_t x = 0; x < m; ++x)
+    for (std::size_t y = 0; y < m; ++y)
+      for (std::size_t u = 0; u < m; ++u)
+        for (std::size_t v = 0; v < m; ++v) P[x * m + y][u * m + v] = a[x][u] * b[y][v];
+  return P;
+}
+
+TEST_F(MarkovSpectrumTest, TransitionMatricesOfRepeatedAndDefectiveEigenvalues) {
+  constexpr double kNear = 3.0 * (1.0 + 1e-9);
+  struct Case {
+    const char* name;
+    Rates k;
+    std::function<std::vector<std::vector<double>>(double)> reference;
+  };
+  const Case cases[] = {
+      // Eigenvalues 0, -6, -6: P = 1/3 + (delta_ij - 1/3) e^(-6t).
+      {"equal-rate triangle",
+       {{0, 2, 2}, {2, 0, 2}, {2, 2, 0}},
+       [](double t) {
+         std::vector<std::vector<double>> P(3, std::vector<double>(3));
+         for (int i = 0; i < 3; ++i)
+           for (int j = 0; j < 3; ++j) P[i][j] = 1.0 / 3.0 + ((i == j) - 1.0 / 3.0) * std::exp(-6.0 * t);
+         return P;
+       }},
+      {"two states without transitions", {{0, 0}, {0, 0}}, [](double) {
+         return std::vector<std::vector<double>>{{1, 0}, {0, 1}};
+       }},
+      {"two identical channels", ProductRates({{0, 3}, {1, 0}}, {{0, 3}, {1, 0}}),
+       [](double t) { return ProductP(TwoStateP(3, 1, t), TwoStateP(3, 1, t)); }},
+      {"two nearly identical channels", ProductRates({{0, 3}, {1, 0}}, {{0, kNear}, {1, 0}}),
+       [](double t) { return ProductP(TwoStateP(3, 1, t), TwoStateP(kNear, 1, t)); }},
+      // 0 -> 1 -> 2 at rate 1: a Jordan block, p1(t) = t e^-t.
+      {"defective chain",
+       {{0, 1, 0}, {0, 0, 1}, {0, 0, 0}},
+       [](double t) {
+         const double e = std::exp(-t);
+         return std::vector<std::vector<double>>{{e, t * e, 1 - e - t * e}, {0, e, 1 - e}, {0, 0, 1}};
+       }},
+      // Driven cycles: repeated complex eigenvalues.
+      {"two one-way cycles", ProductRates({{0, 2, 0}, {0, 0, 2}, {2, 0, 0}}, {{0, 2, 0}, {0, 0, 2}, {2, 0, 0}}),
+       [](double t) { return ProductP(OneWayCycleP(2, t), OneWayCycleP(2, t)); }},
+  };
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(c.k.size());
+    LoadRates(m, c.k);
+    m.SetRates(m.K);
+    for (double dt : {0.0, 0.05, 0.3, 2.0}) {
+      std::vector<std::vector<double>> p(n, std::vector<double>(n, kNaN));
+      std::vector<double*> P(n);
+      for (int i = 0; i < n; ++i) P[i] = p[i].data();
+      ASSERT_TRUE(m.CalcTransitionMatrix(dt, P.data())) << c.name << " dt " << dt;
+      const auto expected = c.reference(dt);
+      for (int i = 0; i < n; ++i) {
+        double sum = 0.0;
+        for (int j = 0; j < n; ++j) {
+          EXPECT_NEAR(p[i][j], expected[i][j], 1e-12) << c.name << " dt " << dt << " " << i << "->" << j;
+          sum += p[i][j];
+        }
+        EXPECT_NEAR(sum, 1.0, 1e-12) << c.name << " dt " << dt;
+      }
+    }
+  }
+  EXPECT_TRUE(services->boxes.empty());
+}
+
+TEST_F(MarkovSpectrumTest, TransitionMatricesOfStiffAndLargeChainsHoldInEveryRow) {
+  // The hundred-state chain of 449 forward and 1113 backward per second,
+  // whose steady state spans forty decades, and the stiff three-state chain.
+  const int n = 100;
+  Rates chain(n, std::vector<double>(n, 0.0));
+  LongRates exactRates(n, std::vector<long double>(n, 0.0L));
+  for (int i = 0; i + 1 < n; ++i) {
+    chain[i][i + 1] = static_cast<double>(exactRates[i][i + 1] = 1000.0L * std::exp(-0.8L));
+    chain[i + 1][i] = static_cast<double>(exactRates[i + 1][i] = 500.0L * std::exp(0.8L));
+  }
+  const Rates stiff = {{0, 1e8, 0}, {1e8, 0, 1e-8}, {0, 1e-6, 0}};
+  LongRates stiffExact = {{0, 1e8L, 0}, {1e8L, 0, 1e-8L}, {0, 1e-6L, 0}};
+  struct Case {
+    const Rates& k;
+    const LongRates& exact;
+    double dt;
+  };
+  for (const Case& c : {Case{chain, exactRates, 1e-4}, Case{chain, exactRates, 0.01}, Case{chain, exactRates, 1.0},
+                        Case{stiff, stiffExact, 1e-9}, Case{stiff, stiffExact, 1e-6}}) {
+    const int size = static_cast<int>(c.k.size());
+    LoadRates(m, c.k);
+    ASSERT_TRUE(m.SetRates(m.K));
+    std::vector<std::vector<double>> p(size, std::vector<double>(size));
+    std::vector<double*> P(size);
+    for (int i = 0; i < size; ++i) P[i] = p[i].data();
+    ASSERT_TRUE(m.CalcTransitionMatrix(c.dt, P.data())) << size << " dt " << c.dt;
+    for (int i = 0; i < size; ++i) {
+      double sum = 0.0;
+      for (double v : p[i]) sum += v;
+      EXPECT_NEAR(sum, 1.0, 1e-12) << size << " dt " << c.dt << " row " << i;
+    }
+    for (int i : {0, size / 2, size - 1}) {
+      std::vector<long double> start(size, 0.0L);
+      start[i] = 1.0L;
+      const auto row = ReferencePropagate(c.exact, start, c.dt);
+      for (int j = 0; j < size; ++j)
+        EXPECT_NEAR(p[i][j], static_cast<double>(row[j]), 1e-12) << size << " dt " << c.dt << " " << i << "->" << j;
+    }
+  }
+}
+
+TEST_F(MarkovSpectrumTest, TransitionMatrixRefusesBadRatesAndSteps) {
+  LoadRates(m, {{0, 1}, {1, 0}});
+  m.SetRates(m.K);
+  double r0[2] = {kNaN, kNaN}, r1[2] = {kNaN, kNaN};
+  double* P[] = {r0, r1};
+  EXPECT_FALSE(m.CalcTransitionMatrix(-0.1, P));
+  m.K[0][1] = -1.0;
+  EXPECT_FALSE(m.CalcTransitionMatrix(0.1, P));
+  ASSERT_EQ(services->boxes.size(), 2u);
+  EXPECT_EQ(services->boxes[0].text, "The transition matrix needs rates and a time step that are finite and not negative");
 }
 
 TEST(MultiplyMatrices, MultipliesRectangularMatrices) {

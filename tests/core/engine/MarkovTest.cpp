@@ -160,6 +160,31 @@ TEST_F(MarkovTest, TransitionMatrixIsTheExponentialOfTheGenerator) {
   EXPECT_NEAR(r0[1], 0.75 * (1.0 - std::exp(-1.2)), 1e-13);
 }
 
+TEST_F(MarkovTest, TheDefectiveChainRelaxesAsTTimesEToTheMinusT) {
+  // 0 -> 1 -> 2 at rate 1: no sum of exponentials, p1(t) = t e^-t.
+  LoadRates(m, {{0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
+  ASSERT_TRUE(m.SetRates(m.K));
+  double taus[2];
+  ASSERT_TRUE(m.GetTimeConstants(taus));
+  EXPECT_NEAR(taus[0], 1.0, 1e-7);
+  EXPECT_NEAR(taus[1], 1.0, 1e-7);
+  ASSERT_TRUE(m.PrepareJump(Unit(3, 0).data()));
+  for (double t : {0.0, 0.25, 1.0, 3.0, 0.5, 10.0}) {
+    double p[3];
+    ASSERT_TRUE(m.GetProbabilities(t, p)) << t;
+    EXPECT_NEAR(p[0], std::exp(-t), 1e-14) << t;
+    EXPECT_NEAR(p[1], t * std::exp(-t), 1e-14) << t;
+    EXPECT_NEAR(p[2], 1.0 - (1.0 + t) * std::exp(-t), 1e-14) << t;
+  }
+  // No amplitudes to hand out or to save.
+  double t3[3][3];
+  double* M[] = {t3[0], t3[1], t3[2]};
+  double pInf[3];
+  EXPECT_FALSE(m.GetTausAndAmplitudes(taus, M));
+  EXPECT_FALSE(m.SaveSolution(pInf, taus, M));
+  EXPECT_FALSE(m.PrepareAutocovariance(std::vector<double>{0, 1, 0}.data(), Unit(3, 0).data(), pInf, M, M));
+}
+
 TEST_F(MarkovTest, ASingularReducedSystemIsReportedAndNeverLeftStale) {
   const Rates separated[] = {{{0, 0}, {0, 0}}, {{0, 1, 1}, {0, 0, 0}, {0, 0, 0}}};
   for (const Rates& k : separated) {

@@ -44,6 +44,40 @@ TEST(AdmittanceTest, TwoStateChannelAgainstTheLinearResponse) {
   }
 }
 
+// The rates reach the admittance through the transition charges only, and
+// these belong to the automatic current function: switched off again, the
+// model answers as one that never had it, with the conductance term alone.
+TEST(AdmittanceTest, ChargesFollowTheChoiceOfCurrentFunction) {
+  const double V = -30.0;
+  const double f = 50.0;
+  const double a = 100 * std::exp(0.5 * V / 25);
+  const double b = 50 * std::exp(-0.5 * V / 25);
+  const double conductance = kSiemens * 0.05 * a / (a + b);
+  auto build = [] { return BuildKineticModel({"0", "0.05*(V-10)"}, Link(0, 1, "100*exp(0.5*V/25)", "50*exp(-0.5*V/25)")); };
+  struct Case {
+    const char* name;
+    void (*switchOff)(Model&);
+  };
+  const Case cases[] = {
+      {"current function off", [](Model& m) { m.SetUseCurrentFunction(0); }},
+      {"explicit current function", [](Model& m) { EXPECT_TRUE(m.Changecurrent("P[1]")); }},
+  };
+  for (const Case& c : cases) {
+    auto model = build();
+    ASSERT_TRUE(model->Changecurrent("AUTO"));
+    model->SetUseCurrentFunction(1);
+    ASSERT_TRUE(model->SetVoltage(V, true));
+    ASSERT_NE(model->GetCharge(1, 0), 0.0);
+    c.switchOff(*model);
+    ASSERT_TRUE(model->SetVoltage(V, true));
+    double y1 = 0.0, y2 = 0.0;
+    ASSERT_TRUE(model->CalcAdmittance(V, f, &y1, &y2)) << c.name;
+    EXPECT_EQ(model->GetCharge(1, 0), 0.0) << c.name;
+    EXPECT_NEAR(y1, conductance, 1e-12 * conductance) << c.name;
+    EXPECT_EQ(y2, 0.0) << c.name;
+  }
+}
+
 TEST(AdmittanceTest, LowFrequencyIsTheSlopeOfTheSteadyCurrent) {
   auto model = BuildKineticModel(
       {"0", "0", "0.02*(V+60)"},

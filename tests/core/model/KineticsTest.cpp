@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "platform/testing/ScriptedServices.h"
+#include "tests/core/engine/LongDoubleReference.h"
 #include "tests/core/model/KineticModels.h"
 
 namespace {
@@ -176,6 +181,149 @@ TEST(Kinetics, VariablesAreEvaluatedInOrderAtTheVoltage) {
   ASSERT_TRUE(model->GetVariableValue(1, value));
   EXPECT_EQ(value, 40.0);
   EXPECT_NEAR(model->K[0][1], 40.0, 1e-12);
+}
+
+TEST(Kinetics, ARateThatIsNegativeOrNotFiniteIsRefusedByName) {
+  ScopedScriptedServices services;
+  auto model = BuildKineticModel({"0", "-1"}, Link(0, 1, "5*V", "LOG(V+30)"));
+  EXPECT_FALSE(model->SetVoltage(-20.0, true));
+  double I = 0.0, p[2];
+  EXPECT_FALSE(model->GetSteadyState(&I, p));
+  // Reported once, however often the model is evaluated there.
+  EXPECT_FALSE(model->SetVoltage(-20.0, false));
+  ASSERT_EQ(services->boxes.size(), 1u);
+  EXPECT_EQ(services->boxes[0].text, "The rate from state 0 to state 1 is negative or not finite at -20 mV");
+  ASSERT_TRUE(model->SetVoltage(20.0, true));
+  ASSERT_TRUE(model->GetSteadyState(&I, p));
+  EXPECT_NEAR(p[1], 100.0 / (100.0 + std::log(50.0)), 1e-12);
+  EXPECT_FALSE(model->SetVoltage(-40.0, true));
+  ASSERT_EQ(services->boxes.size(), 2u);
+  EXPECT_NE(services->boxes[1].text.find("at -40 mV"), std::string::npos);
+}
+
+// The nicotinic mechanism of Colquhoun and Hawkes (1982): AR*, A2R*, A2R,
+// AR, R, with the agonist concentration in A[0].
+std::unique_ptr<Model> CH82() {
+  return BuildKineticModel({"-1", "-1", "0", "0", "0"}, {{0, 1, "5e8*A[0]"},
+                                                          {0, 3, "3000"},
+                                                          {1, 0, "2/3"},
+                                                          {1, 2, "500"},
+                                                          {2, 1, "15000"},
+                                                          {2, 3, "4000"},
+                                                          {3, 0, "15"},
+                                                          {3, 2, "5e8*A[0]"},
+                                                          {3, 4, "2000"},
+                                                          {4, 3, "1e8*A[0]"}});
+}
+
+LongRates CH82Rates(long double c) {
+  LongRates k(5, std::vector<long double>(5, 0.0L));
+  k[0][1] = 5e8L * c, k[0][3] = 3000, k[1][0] = 2.0L / 3.0L, k[1][2] = 500, k[2][1] = 15000;
+  k[2][3] = 4000, k[3][0] = 15, k[3][2] = 5e8L * c, k[3][4] = 2000, k[4][3] = 1e8L * c;
+  return k;
+}
+
+TEST(Kinetics, SteadyStateOfCH82AtOneNanomolarHoldsInEveryState) {
+  auto model = CH82();
+  model->A[0] = 1e-9;
+  ASSERT_TRUE(model->SetVoltage(-100.0, true));
+  const auto reference = ReferenceStationary(CH82Rates(1e-9L));
+  double I = 0.0, effective[5], all[5];
+  ASSERT_TRUE(model->GetSteadyState(&I, effective));
+  ASSERT_TRUE(model->GetSteadyStateAllStates(&I, all, nullptr));
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_LE(std::fabs(effective[i] - static_cast<double>(reference[i])), 1e-12 * static_cast<double>(reference[i]))
+        << i;
+    EXPECT_LE(std::fabs(all[i] - static_cast<double>(reference[i])), 1e-12 * static_cast<double>(reference[i])) << i;
+  }
+  const double open = static_cast<double>(reference[0] + reference[1]);
+  EXPECT_NEAR(I, -open, 1e-12 * open);
+}
+
+TEST(Kinetics, CH82RelaxesFromTheSteadyStateOfAnotherConcentration) {
+  // From 100 uM to 1 nM and back: starts far from the steady state in
+  // probabilities many decades apart.
+  const std::array<double, 2> jumps[] = {{1e-4, 1e-9}, {1e-9, 1e-4}};
+  for (const auto& jump : jumps) {
+    auto model = CH82();
+    model->A[0] = jump[0];
+    ASSERT_TRUE(model->SetVoltage(-100.0, true));
+    double I = 0.0, start[5], p[5];
+    ASSERT_TRUE(model->GetSteadyState(&I, start));
+    model->A[0] = jump[1];
+    ASSERT_TRUE(model->SetVoltage(-100.0, true));
+    ASSERT_TRUE(model->PrepareJump(start));
+    for (double t : {1e-5, 1e-4, 1e-3, 0.01}) {
+      ASSERT_TRUE(model->GetTimeCourse(t, &I, p));
+      const auto exact = ReferencePropagate(CH82Rates(jump[1]), std::vector<long double>(start, start + 5), t);
+      for (int i = 0; i < 5; ++i) EXPECT_NEAR(p[i], static_cast<double>(exact[i]), 1e-12) << jump[1] << " " << t;
+    }
+  }
+}
+
+TEST(Kinetics, HundredStateChainRelaxesAsTheExactSolution) {
+  // Forward 1000 e^(V/25), backward 500 e^(-V/25): at -20 mV in detailed
+  // balance with a steady state spanning some forty decades.
+  const int n = 100;
+  std::vector<std::string> currents(n, "0");
+  currents[n - 1] = "-1";
+  std::vector<TransitionText> links;
+  for (int i = 0; i + 1 < n; ++i) {
+    const auto link = Link(i, i + 1, "1000*EXP(V/25)", "500*EXP(-V/25)");
+    links.insert(links.end(), link.begin(), link.end());
+  }
+  auto model = BuildKineticModel(currents, links);
+  ASSERT_TRUE(model->SetVoltage(-20.0, true));
+
+  const long double up = 1000.0L * std::exp(-0.8L), down = 500.0L * std::exp(0.8L);
+  // Constant rates: the non-zero eigenvalues are -(up + down) + 2 sqrt(up down) cos(pi k / n).
+  std::vector<double> taus(n - 1), expected(n - 1);
+  ASSERT_TRUE(model->GetTimeConstants(taus.data()));
+  EXPECT_FALSE(model->ComplexEigenvalues);
+  for (int k = 1; k < n; ++k)
+    expected[k - 1] = static_cast<double>(1.0L / (up + down - 2.0L * std::sqrt(up * down) * std::cos(M_PIl * k / n)));
+  std::sort(taus.begin(), taus.end());
+  std::sort(expected.begin(), expected.end());
+  for (int k = 0; k < n - 1; ++k) EXPECT_NEAR(taus[k], expected[k], 1e-12 * expected[k]) << k;
+
+  LongRates rates(n, std::vector<long double>(n, 0.0L));
+  for (int i = 0; i + 1 < n; ++i) {
+    rates[i][i + 1] = up;
+    rates[i + 1][i] = down;
+  }
+  std::vector<double> start(n, 0.0), p(n);
+  start[0] = 1.0;
+  ASSERT_TRUE(model->PrepareJump(start.data()));
+  for (double t : {1e-4, 1e-3, 0.01, 0.05}) {
+    double I = 0.0;
+    ASSERT_TRUE(model->GetTimeCourse(t, &I, p.data()));
+    const auto exact = ReferencePropagate(rates, std::vector<long double>(start.begin(), start.end()), t);
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(p[i], static_cast<double>(exact[i]), 1e-12) << t << " state " << i;
+  }
+}
+
+TEST(Kinetics, TheDefectiveChainHasATimeCourseButNoTerms) {
+  // 0 -> 1 -> 2 at rate 1: p1(t) = t e^-t, which no sum of exponentials gives.
+  auto model = BuildKineticModel({"0", "-1", "0"}, {{0, 1, "1"}, {1, 2, "1"}});
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  const double start[3] = {1.0, 0.0, 0.0};
+  ASSERT_TRUE(model->PrepareJump(start));
+  for (double t : {0.5, 1.0, 4.0}) {
+    double I = 0.0, p[3];
+    ASSERT_TRUE(model->GetTimeCourse(t, &I, p));
+    EXPECT_NEAR(p[1], t * std::exp(-t), 1e-14) << t;
+    EXPECT_NEAR(I, -t * std::exp(-t), 1e-14) << t;
+  }
+  int n = -1;
+  double taus[2], amps[3];
+  EXPECT_FALSE(model->GetTausAndAmplitudes(&n, taus, amps));
+  double pInf[3], effCurrents[3];
+  RowMatrix A(3);
+  SolutionContext context;
+  EXPECT_FALSE(model->SaveSolution(pInf, taus, A, effCurrents, context));
+  RowMatrix P(3);
+  ASSERT_TRUE(model->GetTransitionMatrix(2.0, P));
+  EXPECT_NEAR(P[0][1], 2.0 * std::exp(-2.0), 1e-14);
 }
 
 }  // namespace

@@ -391,6 +391,31 @@ TEST(ModelEditing, FunctionEditsRefuseBadTextsAndIndices) {
   EXPECT_EQ(text, "x");
 }
 
+TEST(ModelEditing, FunctionsTooCostlyToEvaluateAreRefusedByName) {
+  ScopedScriptedServices services;
+  auto model = MakeChain(2);
+  // FUNC[k] = FUNC[k+1](x) + FUNC[k+1](x) down to FUNC[13] = x: one
+  // evaluation of FUNC[0] visits 6 * 2^13 - 5 = 49147 nodes.
+  for (int k = 0; k < 13; ++k)
+    ASSERT_TRUE(model->AddFunction("FUNC[" + std::to_string(k + 1) + "](x)+FUNC[" + std::to_string(k + 1) + "](x)"));
+  ASSERT_TRUE(model->AddFunction("x"));
+  ASSERT_TRUE(model->SetRate(0, 1, "FUNC[0](V)", 0, 1));
+  // Nine nodes at the bottom make FUNC[0] visit more than 100000.
+  EXPECT_FALSE(model->ChangeFunction(13, "x+x+x+x+x"));
+  std::string text;
+  ASSERT_TRUE(model->GetFunctionString(13, text));
+  EXPECT_EQ(text, "x");
+  EXPECT_NE(model->Functions[13].Tree, nullptr);
+  EXPECT_FALSE(model->AddFunction("FUNC[0](x)+FUNC[0](x)+FUNC[0](x)"));
+  EXPECT_EQ(model->GetNFunctions(), 14);
+  ASSERT_EQ(services->boxes.size(), 2u);
+  EXPECT_EQ(services->boxes[0].text,
+            "FUNC[0] calls functions too often: one evaluation would take more than 100000 steps.");
+  EXPECT_EQ(services->boxes[1].text,
+            "FUNC[14] calls functions too often: one evaluation would take more than 100000 steps.");
+  EXPECT_TRUE(model->ChangeFunction(13, "x+x+x+x"));
+}
+
 TEST(ModelEditing, AutomaticCurrentFunctionTexts) {
   struct Case {
     const char* text;

@@ -12,6 +12,7 @@
 #include "core/model/RecordFile.h"
 #include "platform/CFile.h"
 #include "platform/testing/ScriptedServices.h"
+#include "tests/core/model/ModelBuilders.h"
 #include "tests/core/model/ModelFileBytes.h"
 #include "tests/core/util/TempFile.h"
 
@@ -210,6 +211,38 @@ TEST(ModelFile, EmptyCurrentFunctionLoadsAsAutomatic) {
   auto loaded = std::make_unique<Model>();
   ASSERT_TRUE(ReadModel(*loaded, file.Path()));
   EXPECT_EQ(loaded->AutomaticCurrentFunction, 1);
+}
+
+TEST(ModelFile, AFunctionFanOutOpensAtOnceWithItsMessage) {
+  ScopedScriptedServices services;
+  // FUNC[k] = FUNC[k+1](X) + FUNC[k+1](X), 60 levels: 2^60 calls per
+  // evaluation, with the automatic current function evaluating every rate.
+  auto model = MakeChain(2);
+  ASSERT_TRUE(model->SetRate(0, 1, "FUNC[0](V)+1", 0, 1));
+  ASSERT_TRUE(model->Changecurrent("AUTO"));
+  model->SetUseCurrentFunction(1);
+  for (int k = 0; k < 59; ++k)
+    ASSERT_TRUE(model->Functions[k].SetText("FUNC[" + std::to_string(k + 1) + "](X)+FUNC[" +
+                                            std::to_string(k + 1) + "](X)"));
+  ASSERT_TRUE(model->Functions[59].SetText("X"));
+  model->NFUNC = 60;
+  TempFile file(WrittenBytes(*model));
+
+  auto loaded = std::make_unique<Model>();
+  ASSERT_TRUE(ReadModel(*loaded, file.Path()));
+  // 6 * 2^15 - 5 nodes for FUNC[44], half of that for FUNC[45]; without
+  // FUNC[44] the calls and their arguments still double per level.
+  EXPECT_EQ(BoxTexts(*services),
+            (std::vector<std::string>{"FUNC[44], FUNC[29] and FUNC[14] call functions too often: one evaluation would "
+                                      "take more than 100000 steps; they are kept as text only.",
+                                      "Function uses bad variable"}));
+  EXPECT_EQ(loaded->GetNFunctions(), 60);
+  EXPECT_EQ(loaded->Functions[44].Tree, nullptr);
+  EXPECT_EQ(loaded->Functions[44].Text, "FUNC[45](X)+FUNC[45](X)");
+  EXPECT_NE(loaded->Functions[43].Tree, nullptr);
+  EXPECT_EQ(loaded->AutomaticCurrentFunction, 1);
+  // Not ready until the functions are mended: nothing evaluates them.
+  EXPECT_FALSE(loaded->IsReady());
 }
 
 TEST(ModelFile, ReportsAFailedWrite) {

@@ -220,6 +220,21 @@ TEST(ModelText, ReportsTheBadLine) {
   }
 }
 
+TEST(ModelText, AFunctionFanOutIsRefusedAtTheLineThatMakesItTooCostly) {
+  ScopedScriptedServices services;
+  std::vector<std::string> lines = {"FUNCTIONS:"};
+  for (int k = 0; k < 60; ++k)
+    lines.push_back("FUNC[" + std::to_string(k) + "]=FUNC[" + std::to_string(k + 1) + "](X)+FUNC[" +
+                    std::to_string(k + 1) + "](X)");
+  auto model = std::make_unique<Model>();
+  const ParseResult result = Parse(*model, lines);
+  EXPECT_FALSE(result.ok);
+  // With FUNC[0] to FUNC[14] in place, FUNC[0] visits 10 * 2^14 - 5 nodes.
+  EXPECT_EQ(result.errorLine, 15);
+  EXPECT_EQ(result.error, "FUNC[0] calls functions too often: one evaluation would take more than 100000 steps.");
+  EXPECT_TRUE(services->boxes.empty());
+}
+
 TEST(ModelText, ABadVariableShowsTheEditorsAlertAsWell) {
   ScopedScriptedServices services;
   auto model = std::make_unique<Model>();

@@ -210,13 +210,17 @@ struct Abandon {
   double holdAt;
   double sampleTime;
   std::string message;
+  // The model's own message before it, if any.
+  std::string reported;
 };
 
 TEST(NumericalIntegration, AbandonedIntervalIsReportedAndKeepsTheStart) {
   const Abandon cases[] = {
       {"rates not a number", "sqrt(v)", 1.0, -1.0, 0.01,
-       "Step size control failed (derivative not a number or too large) in numerically integrate"},
-      {"far too stiff", "1e12", 0.0, 0.0, 1e-3, "Interval not completed within 50000 steps in numerically integrate"},
+       "Step size control failed (derivative not a number or too large) in numerically integrate",
+       "The rate from state 0 to state 1 is negative or not finite at -1 mV"},
+      {"far too stiff", "1e12", 0.0, 0.0, 1e-3, "Interval not completed within 50000 steps in numerically integrate",
+       ""},
   };
   for (const Abandon& c : cases) {
     ScopedScriptedServices services;
@@ -228,8 +232,11 @@ TEST(NumericalIntegration, AbandonedIntervalIsReportedAndKeepsTheStart) {
     EXPECT_EQ(p[0], 0.3) << c.name;
     EXPECT_EQ(p[1], 0.7) << c.name;
     EXPECT_EQ(model->Integrator.Time, 0.0) << c.name;
-    ASSERT_EQ(services->boxes.size(), 1u) << c.name;
-    EXPECT_EQ(services->boxes[0].text, c.message);
+    ASSERT_EQ(services->boxes.size(), c.reported.empty() ? 1u : 2u) << c.name;
+    if (!c.reported.empty()) {
+      EXPECT_EQ(services->boxes.front().text, c.reported);
+    }
+    EXPECT_EQ(services->boxes.back().text, c.message);
   }
 }
 

@@ -54,14 +54,15 @@ TEST(RateValues, EvaluatesEveryActiveTransitionAtTheVoltage) {
 
 TEST(RateValues, LeavesTheSolvedModelAsItWas) {
   auto model = Cycle();
-  ASSERT_TRUE(model->SetVoltage(-30.0, true));
+  // At 30 mV, where 2*V is a rate; SetVoltage refuses a negative one.
+  ASSERT_TRUE(model->SetVoltage(30.0, true));
   double I = 0.0, before[3], after[3];
   ASSERT_TRUE(model->GetSteadyState(&I, before));
   const double variable = model->w[0];
 
   RateTable table;
   ASSERT_TRUE(model->GetRateValues(60.0, table.rows));
-  EXPECT_EQ(model->V, -30.0);
+  EXPECT_EQ(model->V, 30.0);
   EXPECT_EQ(model->w[0], variable);
   EXPECT_EQ(model->Solved, 1);
   ASSERT_TRUE(model->GetSteadyState(&I, after));

@@ -35,6 +35,7 @@ struct Refusal {
   int nChannels;
   bool allStates;
   const char* message;  // null: refused without a message
+  const char* reported = nullptr;  // the model's own message before it, if any
 };
 
 TEST(SimulateChannels, RefusesBadArgumentsWithTheirMessages) {
@@ -54,6 +55,14 @@ TEST(SimulateChannels, RefusesBadArgumentsWithTheirMessages) {
       {"negative rate",
        [] {
          auto m = BuildKineticModel({"0", "1"}, Link(0, 1, "V", "1"));
+         m->SetVoltage(5.0, true);
+         return m;
+       },
+       1e-3, 10, 1, true, "The model cannot be evaluated at a step voltage",
+       "The rate from state 0 to state 1 is negative or not finite at -5 mV"},
+      {"exit rate beyond the range",
+       [] {
+         auto m = BuildKineticModel({"0", "1", "1"}, {{0, 1, "1e308"}, {0, 2, "1e308"}, {1, 0, "1"}, {2, 0, "1"}});
          m->SetVoltage(5.0, true);
          return m;
        },
@@ -91,9 +100,12 @@ TEST(SimulateChannels, RefusesBadArgumentsWithTheirMessages) {
     EXPECT_FALSE(model->SimulateChannels(c.sampleTime, c.nPoints, c.nChannels, c.allStates, p0All.data(), voltages,
                                          durations, trace.data()));
     if (c.message) {
-      ASSERT_EQ(services->boxes.size(), 1u);
-      EXPECT_EQ(services->boxes[0].text, c.message);
-      EXPECT_EQ(services->boxes[0].caption, "Alert");
+      ASSERT_EQ(services->boxes.size(), c.reported ? 2u : 1u);
+      if (c.reported) {
+        EXPECT_EQ(services->boxes.front().text, c.reported);
+      }
+      EXPECT_EQ(services->boxes.back().text, c.message);
+      EXPECT_EQ(services->boxes.back().caption, "Alert");
     } else {
       EXPECT_TRUE(services->boxes.empty());
     }
@@ -127,6 +139,8 @@ TEST(SimulateChannels, NoiseFreeSamplesAreStateCurrentsOfTheirStep) {
   const int nPoints = 200;
   const StepCase cases[] = {
       {{0.0105, 0.0205}, 10, 30},
+      // 0.003 / 0.001 is 2.9999999999999996: three whole samples.
+      {{0.003, 0.006}, 3, 9},
       {{0.0, 0.0}, 0, 0},
       {{-1.0, 0.0505}, 0, 50},
       {{0.0505, -1.0}, 50, 50},

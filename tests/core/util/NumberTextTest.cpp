@@ -23,6 +23,16 @@ TEST(NumberText, FollowsTheSignificantDigitRules) {
   for (const Case& c : cases) EXPECT_EQ(NumberText(c.value, c.digits), c.text) << c.value << " / " << c.digits;
 }
 
+TEST(NumberText, ClampsTheDigitCountToOneToSeventeen) {
+  for (double value : {1.0 / 3.0, 1e300, -2.5e-300, 123456789.0, 0.0}) {
+    EXPECT_EQ(NumberText(value, 1000), NumberText(value, 17)) << value;
+    EXPECT_EQ(NumberText(value, 2147483647), NumberText(value, 17)) << value;
+    EXPECT_EQ(NumberText(value, -5), NumberText(value, 1)) << value;
+  }
+  EXPECT_EQ(NumberText(1.0 / 3.0, 400), "0.33333333333333331");
+  EXPECT_EQ(NumberText(1e300, 400), "1.0000000000000001e+300");
+}
+
 TEST(NumberText, IgnoresADecimalCommaLocale) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = previous ? previous : "C";

@@ -1,4 +1,4 @@
-#include "protocols/SegmentPoints.h"
+#include "core/util/SegmentPointCount.h"
 
 #include <cfloat>
 #include <climits>

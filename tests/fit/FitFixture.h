@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/data/MeasuredDataFixture.h"
+#include "tests/fit/TwoStateModel.h"
+
+// The plot view over a document holding the two-state channel, and data
+// files whose samples the channel's closed-form solution gives.
+struct FitFixture : MeasuredDataFixture {
+  TwoStateChannel channel;
+
+  FitFixture() { document.model = channel.MakeModel(); }
+  Model& DocModel() { return *document.model; }
+
+  // A tail file of n sweeps of m points: from rest at vh a step to vc for
+  // tc seconds, then the test voltage vt + i dvt, recorded from sample 2 on
+  // every 0.2 ms; the samples are scale times the channel's current.
+  std::string WriteTailData(const std::string& name, const TwoStateChannel& source, double scale, int n = 3,
+                            int m = 60, double vh = -80.0, double vc = 20.0, double tc = 0.004, double vt = -100.0,
+                            double dvt = 30.0) {
+    ExportBinaryHeader h;
+    h.Type = 1;
+    h.NTraces = n;
+    h.NPoints = m;
+    h.SampleInterval = 2e-4;
+    h.Offset = 2;
+    h.VH = vh;
+    h.VC = vc;
+    h.TC = tc;
+    h.VT = vt;
+    h.DVT = dvt;
+    std::vector<double> samples;
+    const long double afterConditioning = source.Relax(source.OpenAtRest(vh), vc, tc);
+    for (int i = 0; i < n; ++i) {
+      const long double v = vt + i * dvt;
+      for (int k = 0; k < m; ++k)
+        samples.push_back(static_cast<double>(
+            scale * source.Current(v, source.Relax(afterConditioning, v, (h.Offset + k) * h.SampleInterval))));
+    }
+    return folder.Write(name, ExportBinaryBytes(h, samples));
+  }
+  // The data sets (name, condition) of one oocyte file.
+  std::string WriteOocyte(const std::string& name, const std::vector<std::pair<std::string, int>>& sets) {
+    std::string text;
+    for (const auto& [set, condition] : sets) text += set + " " + std::to_string(condition) + "\n";
+    return folder.Write(name, text);
+  }
+};
