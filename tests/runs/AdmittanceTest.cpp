@@ -164,6 +164,20 @@ TEST(Admittance, FindMembraneVoltageAnswersNaNWhenItFindsNone) {
   EXPECT_EQ(FindMembraneVoltage(BuildKineticModel({"0"}, {}).get(), 100.0, 1000.0, 1), 0.0);
 }
 
+TEST(Admittance, AnAdmittanceTheModelCannotGiveEndsTheRunWithoutATable) {
+  AdmittanceRun run;
+  run.dialogs.admittanceAnswers.push_back([](Params& s) {
+    s.FilterFreq = 0.0;
+    s.VLeft = s.Vright = 10.0;
+    return true;
+  });
+  run.view.Admittance();
+  EXPECT_TRUE(run.services->clipboardWrites.empty());
+  ASSERT_EQ(run.services->boxes.size(), 2u);
+  EXPECT_EQ(run.services->boxes[0].text, "The admittance needs a frequency above 0");
+  EXPECT_EQ(run.services->boxes[1].text, "Could not calculate the admittance at v = 10.");
+}
+
 TEST(Admittance, NothingIsComputedWithoutAReadyModelOrAfterCancel) {
   AdmittanceRun run;
   run.view.Admittance();

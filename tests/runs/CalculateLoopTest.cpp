@@ -159,27 +159,41 @@ TEST(CalculateLoop, VoltagesWithoutFluxesAreReportedAndLeftOut) {
 }
 
 TEST(CalculateLoop, ARatioOfOneLiesOnTheMiddleLineOfItsPanel) {
+  // With no decade above and below, the ratio panel is widened to one.
+  for (double decades : {1.0, 0.0}) {
+    LoopRun run;
+    std::vector<TransitionText> all;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (i != j) all.push_back({i, j, "1"});
+    run.document.model = BuildKineticModel({"0", "0", "0"}, all);
+    run.view.YMin = 0.2;
+    run.view.YMax = 3.0;
+    run.Settings().VLeft = 10.0;
+    run.Settings().Vright = 20.0;
+    run.Settings().dV = 10.0;
+    run.Settings().NLog10Units = decades;
+    run.view.CalculateLoop(0, 1);
+    const std::vector<Segment> lines = Lines(run.window.Last());
+    // Frames of four lines, the middle line after the third frame, then one
+    // step in each panel.
+    ASSERT_EQ(lines.size(), 4u + 4u + 4u + 1u + 3u);
+    const Segment& middle = lines[12];
+    const Segment& ratio = lines[15];
+    EXPECT_EQ(ratio.from.y, middle.from.y) << decades;
+    EXPECT_EQ(ratio.to.y, middle.from.y) << decades;
+    EXPECT_EQ(ratio.from.x, 650);
+  }
+}
+
+TEST(CalculateLoop, AVoltageStepOfZeroIsRefused) {
   LoopRun run;
-  std::vector<TransitionText> all;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      if (i != j) all.push_back({i, j, "1"});
-  run.document.model = BuildKineticModel({"0", "0", "0"}, all);
-  run.view.YMin = 0.2;
-  run.view.YMax = 3.0;
-  run.Settings().VLeft = 10.0;
-  run.Settings().Vright = 20.0;
-  run.Settings().dV = 10.0;
-  run.view.CalculateLoop(0, 1);
-  const std::vector<Segment> lines = Lines(run.window.Last());
-  // Frames of four lines, the middle line after the third frame, then one
-  // step in each panel.
-  ASSERT_EQ(lines.size(), 4u + 4u + 4u + 1u + 3u);
-  const Segment& middle = lines[12];
-  const Segment& ratio = lines[15];
-  EXPECT_EQ(ratio.from.y, middle.from.y);
-  EXPECT_EQ(ratio.to.y, middle.from.y);
-  EXPECT_EQ(ratio.from.x, 650);
+  run.document.model = Triangle::Build();
+  run.Settings().dV = 0.0;
+  EXPECT_EQ(run.view.CalculateLoop(1, 1), 0);
+  ASSERT_EQ(run.services->boxes.size(), 1u);
+  EXPECT_EQ(run.services->boxes[0].text, "dV too small");
+  EXPECT_TRUE(run.services->prompts.empty());
 }
 
 TEST(CalculateLoop, RefusalsAreReportedOnlyWhenAsking) {

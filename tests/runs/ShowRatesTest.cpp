@@ -114,6 +114,21 @@ TEST(ShowRates, RatesOfZeroHaveNoLogarithmAndAreNotDrawn) {
   EXPECT_EQ(rows[10], (std::vector<double>{0.0, 0.0}));
 }
 
+TEST(ShowRates, AConstantRateLiesInTheMiddleOfAWidenedRange) {
+  ShowRatesRun run;
+  run.document.model = BuildKineticModel({"0", "1"}, Link(0, 1, "3", "1"));
+  run.Choose(0, 0, 1);
+  run.view.ShowRates();
+  EXPECT_EQ(run.view.RateLogMin, std::log(3.0));
+  EXPECT_EQ(run.view.RateLogMax, std::log(3.0));
+  const std::vector<Segment> curve = run.Curves();
+  ASSERT_EQ(curve.size(), 20u);
+  for (const Segment& s : curve) {
+    EXPECT_EQ(s.from.y, PlotY(0.5, 0.0, 1.0, 400));
+    EXPECT_EQ(s.to.y, PlotY(0.5, 0.0, 1.0, 400));
+  }
+}
+
 TEST(ShowRates, OverEffectiveStatesAFastPairIsOneState) {
   ShowRatesRun run;
   // States 0 and 1 in fast equilibrium with 1 / 0 = 3; state 1 leaves to 2 at 2 / s.

@@ -114,6 +114,7 @@ TEST(Spectrum, RefusalsComeBeforeTheDrawingAndTheDialog) {
        },
        "the transporter / gating spectrum  works only for automatic transporter / gating current function", "Sorry"},
       {"one frequency", [](Model&, Params& s) { s.NFreq = 1; }, "NFreq < 2", "Sorry"},
+      {"too many frequencies", [](Model&, Params& s) { s.NFreq = 2000000000; }, "NFreq > 1000000", "Sorry"},
       {"equal bounds", [](Model&, Params& s) { s.f1 = -s.f2; }, "Freq1 == Freq2", "Alert"},
       {"bound 0", [](Model&, Params& s) { s.f1 = 0.0; }, "f1<1e-100", "Alert"},
   };
