@@ -114,6 +114,12 @@ void OnActiveView(CMainFrame& frame, int) {
   if (Splitt* splitt = frame.ActiveSplitt()) (splitt->OwnPlotView()->*member)();
 }
 
+// A run of the plot view of the active document's first window.
+template <void (PlotView::*member)()>
+void OnPlot(CMainFrame& frame, int) {
+  if (Splitt* splitt = frame.ActiveSplitt()) (splitt->GetPlotView()->Plot().*member)();
+}
+
 // A handler of the diagram pane of the active document's first window.
 template <void (StateDiagram::*member)()>
 void OnDiagram(CMainFrame& frame, int) {
@@ -279,10 +285,11 @@ std::vector<Command> BuildTable() {
       Row(32955, test, "Admittance").By(OnAdmittanceCommand, HasDocumentWindow),
 
       // Go
-      Row(32959, reservoirs, "Calculate"),
-      Row(32960, reservoirs, "Replot"),
+      Row(32959, reservoirs, "Calculate").By(OnPlot<&PlotView::CalculateReservoirs>, HasDocumentWindow),
+      Row(32960, reservoirs, "Replot").By(OnPlot<&PlotView::ReplotReservoirs>, HasDocumentWindow),
       Row(32956, reservoirs, "Edit").By(OnEditReservoirsCommand, HasDocumentWindow),
-      Row(32961, reservoirs, "Export to Clipboard"),
+      Row(32961, reservoirs, "Export to Clipboard")
+          .By(OnPlot<&PlotView::ExportReservoirsToClipboard>, HasDocumentWindow),
       Row(Cmd::SteadyState, go, "&Steady State\tCtrl+D")
           .Keys("Ctrl+D")
           .Tool(8, "Steady state")
@@ -351,7 +358,9 @@ std::vector<Command> BuildTable() {
       Row(32949, functions, "Show aggregates").By(OnShowAggregatesCommand, HasDocumentWindow),
 
       // WriteTix / Vantrel
-      Row(Cmd::WriteTimecourseToTixFile, tix, "Write Timecourse to TixFile\tCtrl+W").Keys("Ctrl+W"),
+      Row(Cmd::WriteTimecourseToTixFile, tix, "Write Timecourse to TixFile\tCtrl+W")
+          .Keys("Ctrl+W")
+          .By(OnPlot<&PlotView::WriteTimecourseToTixFile>, HasDocumentWindow),
       Row(32943, tix, "Write Last Vantrel stimulation to file"),
 
       Row(Cmd::Transporter, transporter, "Transporter\tCtrl+K").Keys("Ctrl+K"),

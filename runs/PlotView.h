@@ -108,6 +108,18 @@ class PlotView {
   // or the table is refused.
   bool SetUpVaryStep(bool* first, std::string* text);
 
+  // WriteTix / Vantrel > Write Timecourse to TixFile: the time course of the
+  // current through every pulse of the settings' two-pulse protocol, written
+  // as a TixFile of the chosen name.
+  void WriteTimecourseToTixFile();
+  // Go > Limited Reservoirs. Calculate integrates the model with its used
+  // reservoirs at the settings' holding voltage, stores every step in
+  // ReservoirStore and draws it; Replot draws the store again; Export puts
+  // it on the clipboard.
+  void CalculateReservoirs();
+  void ReplotReservoirs();
+  void ExportReservoirsToClipboard();
+
   // Measured data and the fit to them. The predictions return false when a
   // model call failed (after its message), so that a fit does not accept
   // the point.
