@@ -16,6 +16,7 @@
 #include "runs/PlotDocument.h"
 #include "runs/PlotWindow.h"
 #include "runs/ReservoirPlot.h"
+#include "runs/RunDialogs.h"
 
 class MeasuredData;
 class NewDataFile;
@@ -246,6 +247,51 @@ class PlotView {
   std::string ExportText;
   CFile ExportFile;
   int Exporting = 0;
+
+  // The analyses against voltage and frequency, and the commands on the
+  // whole model.
+  // Go > Show Rates: the natural logarithms of the chosen rates against the
+  // voltage in the right half.
+  void ShowRates();
+  // Go > Dose response: the relative currents at the concentrations with
+  // their fitted curves in the left half, KD against the voltage on a
+  // logarithmic scale in the right half.
+  void DoseResponse();
+  // One step of a dose-response curve from concentration cA to cB, with the
+  // relative currents r and the fitted values f at both ends.
+  void DrawDoseResponseStep(double cA, double cB, double rA, double rB, double fA, double fB);
+  // Go > Dwell Time Histogram: the dwell-time distribution of each
+  // conductance subset at the holding potential, one panel per subset.
+  void DwellTimeHistogram();
+  // Loops: the forward and backward fluxes of a loop and their decimal log
+  // ratio against the voltage. ask lets it ask the user and report; byIndex
+  // picks the loop by its number, else by its states. 1 when it swept.
+  int CalculateLoop(int ask, int byIndex);
+  // One voltage step of the three loop curves from vA to vB.
+  void DrawLoopStep(double vA, double vB, const LoopFluxes& a, const LoopFluxes& b);
+  // Go > Spectrum: the noise spectrum at the holding potential on log-log
+  // axes, then its values or its formula to the clipboard.
+  void Spectrum();
+  int LogFreqToPixel(double f) const;
+  int LogValueToPixel(double lnS) const;
+  // Test > Admittance: the admittance table of the voltage range to the
+  // clipboard, after its dialog.
+  void Admittance();
+  // The model commands.
+  void ExplicitAuto();
+  void CalcInitProbFromVHold();
+  void CopyModel();
+  void Aggregate();
+  void ShowAggregates();
+  void MakeNChannels();
+  void CheckDefectiveMatrix();
+
+  // The dialogs that the spectrum and admittance runs open; not owned, set
+  // by the window that shows the view.
+  RunDialogs* Dialogs = nullptr;
+  // The spectrum values at SpectrumFreq as computed, for their export;
+  // overwritten by each spectrum run with the other spectrum arrays.
+  DoubleArray SpectrumValue;
 
  private:
   PlotWindow& window_;
