@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchModels.h"
 #include "core/model/Model.h"
 #include "platform/CDC.h"
 #include "protocols/RunFrame.h"
@@ -22,28 +23,6 @@
 namespace {
 
 constexpr int kSamples = 5 * 300;
-
-// A chain 0 <-> 1 <-> ... <-> n-1 with exponential rates per second and the
-// last state open.
-std::unique_ptr<Model> MakeChain(int n) {
-  auto model = std::make_unique<Model>();
-  for (int i = 0; i < n; ++i) {
-    State s;
-    s.Current = i == n - 1 ? "A[3]*(V-A[4])" : "0";
-    model->AddState(s);
-  }
-  for (int i = 0; i + 1 < n; ++i) {
-    model->SetRate(i, i + 1, "A[0]*EXP(A[2]*V/25)", 0, 1);
-    model->SetRate(i + 1, i, "A[1]*EXP(-A[2]*V/25)", 0, 1);
-  }
-  model->A[0] = 3000.0;
-  model->A[1] = 2000.0;
-  model->A[2] = 0.7;
-  model->A[3] = 0.02;
-  model->A[4] = 0.0;
-  model->UpdateAfterChange();
-  return model;
-}
 
 class DiscardingDC : public CDC {
  protected:
@@ -73,24 +52,14 @@ class DiscardingWindow : public PlotWindow {
   DiscardingDC dc_;
 };
 
-class ChainDocument : public PlotDocument {
- public:
-  explicit ChainDocument(int n) : model_(MakeChain(n)) {}
-  Model& DocModel() override { return *model_; }
-  std::string PathName() const override { return {}; }
-  void SetModifiedFlag(bool) override {}
-  void UpdateAllViews() override {}
-
- private:
-  std::unique_ptr<Model> model_;
-};
-
 void Run(benchmark::State& state, bool rsCm) {
   RunFrame& frame = GetRunFrame();
   frame.Settings.TEquilibrate = 0.0;
   frame.ResultText.clear();
   DiscardingWindow window;
-  ChainDocument document(static_cast<int>(state.range(0)));
+  auto model = MakeExponentialChain(static_cast<int>(state.range(0)), 3000.0, 2000.0, 0.0);
+  model->UpdateAfterChange();
+  ModelDocument document(std::move(model));
   PlotView view(window, document);
   for (auto _ : state) {
     if (rsCm)
