@@ -18,9 +18,10 @@ struct SolverArrays {
   alglib::real_1d_array wr, wi;
 };
 
-// Runs the nonsymmetric solver on a copy of A. The arrays are kept between
+// Runs the nonsymmetric solver on a copy of A; job is the solver's choice of
+// vectors: 0 none, 1 right, 3 right and left. The arrays are kept between
 // calls so that repeated analyses of one size take no new storage.
-SolverArrays* Solve(bool wantVectors, double** A, int n) {
+SolverArrays* Solve(int job, double** A, int n) {
   thread_local SolverArrays s;
   if (s.a.rows() != n || s.a.cols() != n) s.a.setlength(n, n);
   // A matrix with an infinite or undefined entry has no eigen decomposition;
@@ -32,12 +33,12 @@ SolverArrays* Solve(bool wantVectors, double** A, int n) {
       ok = ok && std::isfinite(A[i][j]);
     }
   try {
-    ok = ok && alglib::rmatrixevd(s.a, n, wantVectors ? 3 : 0, s.wr, s.wi, s.vl, s.vr);
+    ok = ok && alglib::rmatrixevd(s.a, n, job, s.wr, s.wi, s.vl, s.vr);
   } catch (const alglib::ap_error&) {
     ok = false;
   }
   if (ok && s.wr.length() >= n && s.wi.length() >= n &&
-      (!wantVectors || (s.vr.rows() >= n && s.vr.cols() >= n && s.vl.rows() >= n && s.vl.cols() >= n)))
+      (job == 0 || (s.vr.rows() >= n && s.vr.cols() >= n)) && (job != 3 || (s.vl.rows() >= n && s.vl.cols() >= n)))
     return &s;
   Alert("ERROR IN alglib::rmatrixevd");
   return nullptr;
@@ -52,7 +53,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 double ComplexModulus(complex z) { return std::sqrt(z.real() * z.real() + z.imag() * z.imag()); }
 
 bool EigenDecompose(bool wantVectors, double** A, int n, complex* lambda, complex** V, bool* isReal) {
-  const SolverArrays* s = Solve(wantVectors, A, n);
+  const SolverArrays* s = Solve(wantVectors ? 1 : 0, A, n);
   if (!s) {
     for (int i = 0; i < n; ++i) {
       lambda[i] = complex(kNaN, kNaN);
@@ -86,7 +87,7 @@ bool EigenDecompose(bool wantVectors, double** A, int n, complex* lambda, comple
 
 bool EigenDecomposeReal(bool wantVectors, bool wantLeft, double** A, int n, double* lambda, double** R,
                         double** L, bool* isReal) {
-  const SolverArrays* s = Solve(wantVectors, A, n);
+  const SolverArrays* s = Solve(!wantVectors ? 0 : wantLeft ? 3 : 1, A, n);
   if (!s) {
     for (int i = 0; i < n; ++i) {
       lambda[i] = kNaN;
