@@ -2,8 +2,9 @@
 """The work of bench_kinetics, bench_markov, bench_integration and
 bench_simulation done with numpy and scipy, for a side-by-side comparison.
 Run with the system python (numpy and scipy from the distribution):
-    /usr/bin/python3 bench/compare_numpy.py [repeats]
-Prints the median time of each case over the repeats."""
+    /usr/bin/python3 bench/compare_numpy.py [repeats] [sweep|course|integration|simulation ...]
+Prints the median time of each case over the repeats; all parts unless some
+are named."""
 
 import statistics
 import sys
@@ -164,18 +165,41 @@ def simulation(channels, samples):
 
 
 def main():
+    parts = sys.argv[2:] or ["sweep", "course", "integration", "simulation"]
     print(f"numpy {np.__version__}, medians over {REPEATS} runs")
+    if "sweep" in parts:
+        sweep()
+    if "course" in parts:
+        course()
+    if "integration" in parts:
+        integrate()
+    if "simulation" in parts:
+        simulate()
+
+
+def sweep():
     for n in (5, 20, 100):
         t = median_time(kinetics_sweep(n))
         print(f"sweep of 201 voltages (steady state + time constants), {n} states: {t * 1e3:.3f} ms")
+
+
+def course():
     for n in (5, 20, 100, 300):
         t = median_time(time_course(n))
         print(f"1000-point time course, {n} states: {t * 1e3:.3f} ms")
-    for rtol in (1e-6, 1e-8, 1e-10):
+
+
+def integrate():
+    # Our integrator at its tolerance of 1e-8 lands within 1e-13 of a tight
+    # reference on this ramp; DOP853 needs rtol = atol = 1e-13 for about 1e-12.
+    for rtol in (1e-8, 1e-10, 1e-13):
         run, evaluations = integration(rtol)
         t = median_time(run)
         print(f"integration DOP853 rtol=atol={rtol:g}: {t / 1000 * 1e6:.1f} us per sample, "
               f"{evaluations[0] / 1000:.2f} evaluations per sample")
+
+
+def simulate():
     for channels, samples in ((1, 20000), (100, 20000), (10000, 2000)):
         t = median_time(simulation(channels, samples), max(1, REPEATS // 2))
         print(f"simulation {channels} channels: {samples / t:.0f} samples per s")

@@ -151,8 +151,8 @@ class Markov {
   // Right eigenvectors of the reduced matrix, one per row: written by
   // CalcTimeConstants through PrepareJump and PrepareAutocovariance.
   LazyMatrix<double> RightVectors;
-  // Left eigenvectors, or the orthonormal vectors of the symmetric form, of
-  // PrepareJump and PrepareAutocovariance; eigenvectors of CalcTransitionMatrix.
+  // Orthonormal vectors of the symmetric form of PrepareJump and
+  // PrepareAutocovariance in detailed balance; eigenvectors of CalcTransitionMatrix.
   LazyMatrix<double> LeftVectors;
   // Eigenvalues of CalcComplexEigen.
   LazyVector<complex> EigenvaluesC;
