@@ -94,7 +94,7 @@ bool HasRecentFile(CMainFrame& frame, int id) {
   return id - Cmd::FirstRecentFile < static_cast<int>(frame.Documents().RecentFiles().Files().size());
 }
 bool IsLoadedTrace(CMainFrame& frame, int id) {
-  return HasDocumentWindow(frame, id) && id - Cmd::General <= frame.App().NTraces;
+  return HasDocumentWindow(frame, id) && id - Cmd::General <= frame.App().NTraces();
 }
 bool IsCurrentTrace(CMainFrame& frame, int id) {
   CTrellisoriaView* view = frame.GetPlotView();
@@ -111,6 +111,12 @@ void OnSplitt(CMainFrame& frame, int) {
 template <void (CTrellisoriaView::*member)()>
 void OnActiveView(CMainFrame& frame, int) {
   if (Splitt* splitt = frame.ActiveSplitt()) (splitt->OwnPlotView()->*member)();
+}
+
+// A run of the plot view of the active document's first window.
+template <void (PlotView::*member)()>
+void OnPlot(CMainFrame& frame, int) {
+  if (Splitt* splitt = frame.ActiveSplitt()) (splitt->GetPlotView()->Plot().*member)();
 }
 
 // A handler of the diagram pane of the active document's first window.
@@ -278,10 +284,11 @@ std::vector<Command> BuildTable() {
       Row(32955, test, "Admittance"),
 
       // Go
-      Row(32959, reservoirs, "Calculate"),
-      Row(32960, reservoirs, "Replot"),
+      Row(32959, reservoirs, "Calculate").By(OnPlot<&PlotView::CalculateReservoirs>, HasDocumentWindow),
+      Row(32960, reservoirs, "Replot").By(OnPlot<&PlotView::ReplotReservoirs>, HasDocumentWindow),
       Row(32956, reservoirs, "Edit").By(OnEditReservoirsCommand, HasDocumentWindow),
-      Row(32961, reservoirs, "Export to Clipboard"),
+      Row(32961, reservoirs, "Export to Clipboard")
+          .By(OnPlot<&PlotView::ExportReservoirsToClipboard>, HasDocumentWindow),
       Row(Cmd::SteadyState, go, "&Steady State\tCtrl+D")
           .Keys("Ctrl+D")
           .Tool(8, "Steady state")
@@ -347,7 +354,9 @@ std::vector<Command> BuildTable() {
       Row(32949, functions, "Show aggregates"),
 
       // WriteTix / Vantrel
-      Row(Cmd::WriteTimecourseToTixFile, tix, "Write Timecourse to TixFile\tCtrl+W").Keys("Ctrl+W"),
+      Row(Cmd::WriteTimecourseToTixFile, tix, "Write Timecourse to TixFile\tCtrl+W")
+          .Keys("Ctrl+W")
+          .By(OnPlot<&PlotView::WriteTimecourseToTixFile>, HasDocumentWindow),
       Row(32943, tix, "Write Last Vantrel stimulation to file"),
 
       Row(Cmd::Transporter, transporter, "Transporter\tCtrl+K").Keys("Ctrl+K"),

@@ -1,6 +1,8 @@
 #include "app/Splitt.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QSplitter>
 
 #include "app/CMainFrame.h"
@@ -20,6 +22,7 @@ Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& d
   setWindowIcon(frame.windowIcon());
   Splitter = new QSplitter(Qt::Vertical, this);
   view_ = new CTrellisoriaView(doc, Splitter);
+  view_->Plot().Traces = &frame.App().Traces;
   diagram_ = new EditStates(doc, Splitter);
   Splitter->addWidget(view_);
   Splitter->addWidget(diagram_);
@@ -27,6 +30,11 @@ Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& d
   // Half the height for each pane, whatever the window's size when it is first laid out.
   Splitter->setSizes({1, 1});
   setWidget(Splitter);
+  // Ctrl+W belongs to Write Timecourse to TixFile; the window's own Close keeps Ctrl+F4.
+  if (QMenu* menu = systemMenu())
+    for (QAction* action : menu->actions())
+      if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
   doc.AddView(view_);
   resize(640, 480);
 }

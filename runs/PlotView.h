@@ -4,6 +4,8 @@
 
 #include "core/model/Model.h"
 #include "core/util/DoubleArray.h"
+#include "data/TraceArray.h"
+#include "fit/HiddenMarkov.h"
 #include "platform/CDC.h"
 #include "platform/CFile.h"
 #include "platform/GdiObjects.h"
@@ -106,6 +108,25 @@ class PlotView {
   // rebuilds the table and clears *first. False when no combination is left
   // or the table is refused.
   bool SetUpVaryStep(bool* first, std::string* text);
+
+  // WriteTix / Vantrel > Write Timecourse to TixFile: the time course of the
+  // current through every pulse of the settings' two-pulse protocol, written
+  // as a TixFile of the chosen name.
+  void WriteTimecourseToTixFile();
+  // Go > Limited Reservoirs. Calculate integrates the model with its used
+  // reservoirs at the settings' holding voltage, stores every step in
+  // ReservoirStore and draws it; Replot draws the store again; Export puts
+  // it on the clipboard.
+  void CalculateReservoirs();
+  void ReplotReservoirs();
+  void ExportReservoirsToClipboard();
+
+  // Single-channel traces: the program-wide list (the shell's, not owned;
+  // null until the shell sets it), the hidden-Markov engine of the view, and
+  // the drawing of trace CurrentTrace in up to 5 rows.
+  TraceArray* Traces = nullptr;
+  HiddenMarkov HMM;
+  void DrawTrace(CDC* dc);
 
   // Measured data and the fit to them. The predictions return false when a
   // model call failed (after its message), so that a fit does not accept

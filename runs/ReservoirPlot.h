@@ -5,6 +5,9 @@
 #include "core/util/ModelLimits.h"
 #include "platform/CDC.h"
 #include "platform/GdiObjects.h"
+#include "platform/GdiTypes.h"
+
+class Model;
 
 // The stored results of the last limited-reservoir run and the geometry of
 // their last drawing: a concentration panel on the left, a current and flux
@@ -21,6 +24,15 @@ class ReservoirPlot {
   // Draws one stored curve into its panel as a line through its steps;
   // nothing for an empty curve.
   void DrawCurve(CDC* dc, int flux, const std::vector<double>& values) const;
+  // Draws the stored results on dc over the client rectangle, erasing
+  // nothing: the panel frames, the run's labels, the current and the curves
+  // that the model's reservoirs 0 and 1 show, the panel titles. Sets the
+  // geometry, the ranges and the scales first.
+  void Draw(const RECT& client, CDC* dc, const Model& model);
+  // Puts the stored results on the clipboard as a table of one line per
+  // step: the time, then the shown values of each reservoir the model uses
+  // now (0 for a value the store does not hold).
+  void ExportToClipboard(const Model& model) const;
 
   // In order: dark blue, light blue, blue, dark green, light green, green
   // (3 pixels wide), black (3 wide), grey (2 wide).
@@ -59,4 +71,13 @@ class ReservoirPlot {
   std::vector<double> Current;
   // The reservoir took part in the stored run; cleared by Reset.
   bool Used[NRESERVOIRS] = {};
+
+ private:
+  // The steps of Draw.
+  void SetGeometry(const RECT& client);
+  void DrawFrames(CDC* dc) const;
+  void SetRanges(const Model& model);
+  void DrawLabels(CDC* dc) const;
+  void SetScales();
+  void DrawCurves(CDC* dc, const Model& model);
 };

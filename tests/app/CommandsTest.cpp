@@ -62,9 +62,10 @@ TEST_F(CommandMap, APressedAcceleratorGivesItsCommand) {
   QTest::keyClick(view, Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(host->fileDialogs.size(), 1u);
   EXPECT_EQ(host->fileDialogs[0].filter, "Models (*.mod)|*.mod|All Files (*.*)|*.*||");
+  // Ctrl+W is Write Timecourse to TixFile, which refuses the empty model, and does not close the window.
   QTest::keyClick(view, Qt::Key_W, Qt::ControlModifier);
   EXPECT_EQ(OpenDocuments().size(), 1u);
-  EXPECT_TRUE(host->boxes.empty());
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Model not ready"});
 }
 
 TEST_F(CommandMap, PendingCommandsAreShownDisabledAndDoNothing) {
@@ -168,7 +169,7 @@ TEST_F(CommandMap, ASecondWindowActsOnTheViewsOfTheDocumentsFirstWindow) {
 
 TEST_F(CommandMap, TheViewMenuListsTwentyThreeTracesAtMostAndChecksTheShownOne) {
   ASSERT_TRUE(Start());
-  app->NTraces = 25;
+  app->Traces.SetSize(25, true);
   ASSERT_TRUE(Frame().Dispatch(Cmd::General + 10));
   EXPECT_EQ(Frame().GetPlotView()->Plot().CurrentTrace, 10);
   EXPECT_FALSE(Frame().IsCommandEnabled(Cmd::LastTrace + 1));
