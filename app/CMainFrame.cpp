@@ -125,7 +125,7 @@ int CMainFrame::CurrentTrace() const {
   return view != nullptr ? view->Plot().CurrentTrace : 0;
 }
 
-int CMainFrame::TraceCount() const { return app_.NTraces; }
+int CMainFrame::TraceCount() const { return app_.NTraces(); }
 
 void CMainFrame::RebuildTraceItems(int currentTrace) {
   if (bars_ != nullptr) bars_->RebuildTraceItems(currentTrace, TraceCount());

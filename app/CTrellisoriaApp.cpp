@@ -29,6 +29,8 @@ CTrellisoriaApp::CTrellisoriaApp() {
   assert(instance == nullptr);
   instance = this;
   InitRandom();
+  Traces.SetSize(100, false);
+  Traces.SetSize(0, true);
 }
 
 CTrellisoriaApp::~CTrellisoriaApp() {

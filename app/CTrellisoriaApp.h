@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/TraceArray.h"
+
 class CMainFrame;
 class QPrinter;
 
@@ -37,8 +39,9 @@ class CTrellisoriaApp : public QObject {
   void OnFileOpen();
   void OnFilePrintSetup();
 
-  // Number of single-channel traces.
-  int NTraces = 0;
+  // The single-channel traces shared by all documents; 100 records reserved at start.
+  TraceArray Traces;
+  int NTraces() const { return Traces.Count; }
   // Told of the main frame as soon as it exists, before anything is shown or opened.
   std::function<void(CMainFrame&)> MainFrameCreated;
 

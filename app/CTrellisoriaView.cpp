@@ -9,6 +9,7 @@
 #include "app/CMainFrame.h"
 #include "app/CTrellisoriaApp.h"
 #include "app/CTrellisoriaDoc.h"
+#include "app/dialogs/WindowRunDialogs.h"
 #include "app/transporter/TransportDiag.h"
 #include "platform/qt/QtDC.h"
 #include "runs/PlotView.h"
@@ -16,6 +17,7 @@
 CTrellisoriaView::CTrellisoriaView(CTrellisoriaDoc& doc, QWidget* parent)
     : BackingImageWidget(parent), doc_(doc), plot_(std::make_unique<PlotView>(*this, doc)) {
   setFocusPolicy(Qt::StrongFocus);
+  plot_->Dialogs = &GetWindowRunDialogs();
 }
 
 CTrellisoriaView::~CTrellisoriaView() = default;

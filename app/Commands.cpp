@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "app/AnalysisCommands.h"
 #include "app/CMainFrame.h"
 #include "app/CTrellisoriaApp.h"
 #include "app/CTrellisoriaDoc.h"
@@ -94,7 +95,7 @@ bool HasRecentFile(CMainFrame& frame, int id) {
   return id - Cmd::FirstRecentFile < static_cast<int>(frame.Documents().RecentFiles().Files().size());
 }
 bool IsLoadedTrace(CMainFrame& frame, int id) {
-  return HasDocumentWindow(frame, id) && id - Cmd::General <= frame.App().NTraces;
+  return HasDocumentWindow(frame, id) && id - Cmd::General <= frame.App().NTraces();
 }
 bool IsCurrentTrace(CMainFrame& frame, int id) {
   CTrellisoriaView* view = frame.GetPlotView();
@@ -280,8 +281,8 @@ std::vector<Command> BuildTable() {
           .NoDocument(help, "&About Trellisoria..."),
 
       // Test
-      Row(32950, test, "Copy Model"),
-      Row(32955, test, "Admittance"),
+      Row(32950, test, "Copy Model").By(OnCopyModelCommand, HasDocumentWindow),
+      Row(32955, test, "Admittance").By(OnAdmittanceCommand, HasDocumentWindow),
 
       // Go
       Row(32959, reservoirs, "Calculate").By(OnPlot<&PlotView::CalculateReservoirs>, HasDocumentWindow),
@@ -299,21 +300,27 @@ std::vector<Command> BuildTable() {
           .By(OnSplitt<&Splitt::OnTimeCourse>, HasDocumentWindow),
       Row(Cmd::Autocovariance, go, "&Autocovariance\tCtrl+U").Keys("Ctrl+U"),
       Row(Cmd::Variance, go, "&Variance\tCtrl+N").Keys("Ctrl+N"),
-      Row(32816, go, "Show&Rates"),
+      Row(32816, go, "Show&Rates").By(OnShowRatesCommand, HasDocumentWindow),
       Row(Cmd::Clear, go, "&Clear\tCtrl+C")
           .Keys("Ctrl+C")
           .Tool(10, "Clear screen")
           .By(OnSplitt<&Splitt::OnClear>, HasDocumentWindow),
       Row(32833, go, "Variance-Mean"),
       Row(Cmd::Simulate, go, "Simulate").Tool(9, "Simulate"),
-      Row(Cmd::DwellTimeHistogram, go, "Dwell Time Histogram").Tool(11, "Dwelltime histogram"),
-      Row(32862, go, "Dose response"),
-      Row(32872, go, "Cal InitProb from VHOLD"),
+      Row(Cmd::DwellTimeHistogram, go, "Dwell Time Histogram")
+          .Tool(11, "Dwelltime histogram")
+          .By(OnDwellTimeHistogramCommand, HasDocumentWindow),
+      Row(32862, go, "Dose response").By(OnDoseResponseCommand, HasDocumentWindow),
+      Row(32872, go, "Cal InitProb from VHOLD").By(OnCalcInitProbFromVHoldCommand, HasDocumentWindow),
       Row(32902, go, "Show Different Thickness").By(OnDiagram<&StateDiagram::ShowDifferentThickness>, HasDocumentWindow),
-      Row(Cmd::ExecutePgf, go, "Execute Currently selected pgf\tCtrl+F9").Keys("Ctrl+F9"),
-      Row(32947, go, "Spectrum"),
-      Row(32953, go, "Check for defective transition matrix"),
-      Row(32954, go, "Execute pgf with Rs and Cm"),
+      Row(Cmd::ExecutePgf, go, "Execute Currently selected pgf	Ctrl+F9")
+          .Keys("Ctrl+F9")
+          .By(OnSplitt<&Splitt::OnExecutePgf>, HasDocumentWindow),
+      Row(32947, go, "Spectrum").By(OnSpectrumCommand, HasDocumentWindow),
+      Row(32953, go, "Check for defective transition matrix")
+          .By(OnCheckDefectiveMatrixCommand, HasDocumentWindow),
+      Row(Cmd::ExecutePgfWithRsCm, go, "Execute pgf with Rs and Cm")
+          .By(OnSplitt<&Splitt::OnExecutePgfWithRsCm>, HasDocumentWindow),
 
       // Vary Param
       Row(Cmd::VarySteadyState, vary, "&Steady State").Tool(13, "Vary Steady State"),
@@ -350,29 +357,32 @@ std::vector<Command> BuildTable() {
       Row(32869, functions, "Edit").By(OnModelText<&ModelTextCommands::EditFunction>, HasDocumentWindow),
       Row(32874, functions, "Tran&sporter/gating function")
           .By(OnModelText<&ModelTextCommands::EditCurrentFunction>, HasDocumentWindow),
-      Row(32948, functions, "Explicit \"auto\""),
-      Row(32949, functions, "Show aggregates"),
+      Row(32948, functions, "Explicit \"auto\"").By(OnExplicitAutoCommand, HasDocumentWindow),
+      Row(32949, functions, "Show aggregates").By(OnShowAggregatesCommand, HasDocumentWindow),
 
       // WriteTix / Vantrel
-      Row(Cmd::WriteTimecourseToTixFile, tix, "Write Timecourse to TixFile\tCtrl+W")
+      Row(Cmd::WriteTimecourseToTixFile, tix, "Write Timecourse to TixFile	Ctrl+W")
           .Keys("Ctrl+W")
           .By(OnPlot<&PlotView::WriteTimecourseToTixFile>, HasDocumentWindow),
-      Row(32943, tix, "Write Last Vantrel stimulation to file"),
+      Row(Cmd::WriteLastVantrelStimulation, tix, "Write Last Vantrel stimulation to file")
+          .By(OnSplitt<&Splitt::OnWriteLastVantrelStimulation>, HasDocumentWindow),
 
       Row(Cmd::Transporter, transporter, "Transporter\tCtrl+K").Keys("Ctrl+K").By(OnFrame<&CMainFrame::OnTransporter>, HasDocumentWindow),
 
       // Loops
       Row(32881, loops, "Show Total Number of Loops")
           .By(OnModelText<&ModelTextCommands::ShowNumberOfLoops>, HasDocumentWindow),
-      Row(32882, loops, "Calculate by loop sequence"),
-      Row(Cmd::CalculateLoopByIndex, loops, "Calculate by loop index\tCtrl+M").Keys("Ctrl+M"),
+      Row(32882, loops, "Calculate by loop sequence").By(OnCalculateLoopBySequenceCommand, HasDocumentWindow),
+      Row(Cmd::CalculateLoopByIndex, loops, "Calculate by loop index\tCtrl+M")
+          .Keys("Ctrl+M")
+          .By(OnCalculateLoopByIndexCommand, HasDocumentWindow),
 
       // Model
       Row(32889, model, "Edit").By(OnModelText<&ModelTextCommands::OpenTextWindow>, HasDocumentWindow),
       Row(32890, model, "Parse").By(OnModelText<&ModelTextCommands::ParseText>, HasDocumentWindow),
       Row(32891, model, "Close").By(OnModelText<&ModelTextCommands::CloseTextWindow>, HasDocumentWindow),
-      Row(32951, model, "Aggregate"),
-      Row(32952, model, "Make N Channels"),
+      Row(32951, model, "Aggregate").By(OnAggregateCommand, HasDocumentWindow),
+      Row(32952, model, "Make N Channels").By(OnMakeNChannelsCommand, HasDocumentWindow),
 
       Row(32897, showFunctions, "SpecialFunction")
           .By(OnModelText<&ModelTextCommands::ShowCurrentFunctionTree>, HasDocumentWindow),

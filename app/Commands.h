@@ -50,8 +50,10 @@ constexpr int FirstTrace = 32905;
 constexpr int LastTrace = 32927;
 constexpr int EditStimulation = 32939;
 constexpr int ExecutePgf = 32940;
+constexpr int WriteLastVantrelStimulation = 32943;
 constexpr int CopyArray = 32945;
 constexpr int PasteArray = 32946;
+constexpr int ExecutePgfWithRsCm = 32954;
 
 constexpr int FileNew = 57600;
 constexpr int FileOpen = 57601;

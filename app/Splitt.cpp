@@ -11,6 +11,8 @@
 #include "app/CTrellisoriaView.h"
 #include "app/DocumentManager.h"
 #include "app/diagram/EditStates.h"
+#include "app/dialogs/SettingsDialogs.h"
+#include "core/model/IntegrationState.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
@@ -22,6 +24,7 @@ Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& d
   setWindowIcon(frame.windowIcon());
   Splitter = new QSplitter(Qt::Vertical, this);
   view_ = new CTrellisoriaView(doc, Splitter);
+  view_->Plot().Traces = &frame.App().Traces;
   diagram_ = new EditStates(doc, Splitter);
   Splitter->addWidget(view_);
   Splitter->addWidget(diagram_);
@@ -81,6 +84,28 @@ void Splitt::OnTimeCourse() {
     return true;
   });
 }
+
+void Splitt::OnExecutePgf() {
+  PlotView& plot = GetPlotView()->Plot();
+  RunTwoPass(plot, frame_.Runs().Settings, [&plot](bool) {
+    plot.ExecutePgf();
+    return true;
+  });
+}
+
+void Splitt::OnExecutePgfWithRsCm() {
+  CTrellisoriaView* view = GetPlotView();
+  PlotView& plot = view->Plot();
+  ResetLeakFunctionWarning();
+  plot.ResetScanRange();
+  if (!EditRsCm(view, frame_.Runs().Settings)) return;
+  RunTwoPass(plot, frame_.Runs().Settings, [&plot](bool) {
+    plot.ExecutePgfWithRsCm(false);
+    return true;
+  });
+}
+
+void Splitt::OnWriteLastVantrelStimulation() { GetPlotView()->Plot().WriteLastVantrelStimulation(); }
 
 void Splitt::OnShowData() { GetPlotView()->Plot().ShowData(); }
 

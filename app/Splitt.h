@@ -42,6 +42,11 @@ class Splitt : public QMdiSubWindow {
   // Go > Steady State and Go > Time Course on the plot view, in two passes.
   void OnSteadyState();
   void OnTimeCourse();
+  // Go > Execute Currently selected pgf in two passes; Go > Execute pgf
+  // with Rs and Cm after its dialog; the recording's data file.
+  void OnExecutePgf();
+  void OnExecutePgfWithRsCm();
+  void OnWriteLastVantrelStimulation();
   // The Show menu's measured-data commands on the plot view.
   void OnShowData();
   void OnCalcFit();

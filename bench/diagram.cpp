@@ -11,36 +11,22 @@
 
 #include "app/diagram/DiagramWindow.h"
 #include "app/diagram/StateDiagram.h"
+#include "bench/BenchModels.h"
 #include "core/model/Model.h"
 
 namespace {
 
 constexpr int kStates = 100;
-constexpr int kVariables = 10;
 
+// The variable chain laid out row by row, every other row backwards, so that
+// neighbours in the chain are neighbours on the grid.
 std::unique_ptr<Model> MakeGridChain() {
-  auto model = std::make_unique<Model>();
+  auto model = MakeVariableChain(kStates);
   for (int i = 0; i < kStates; ++i) {
-    State s;
-    s.Label = "S" + std::to_string(i);
-    s.Current = i == kStates - 1 ? "A[3]*(V-A[4])" : "0";
-    // Row by row, every other row backwards, so that neighbours in the chain are neighbours on the grid.
     const int row = i / 10, column = row % 2 == 0 ? i % 10 : 9 - i % 10;
-    s.X = 0.05 + 0.1 * column;
-    s.Y = 0.05 + 0.1 * row;
-    model->AddState(s);
+    model->States[i].X = 0.05 + 0.1 * column;
+    model->States[i].Y = 0.05 + 0.1 * row;
   }
-  for (int k = 0; k < kVariables; ++k)
-    model->AddVariable("A[" + std::to_string(10 + k) + "]*EXP(V/" + std::to_string(25 + k) + ")");
-  for (int i = 0; i + 1 < kStates; ++i) {
-    model->SetRate(i, i + 1, "A[0]*W[" + std::to_string(i % kVariables) + "]", 0, 1);
-    model->SetRate(i + 1, i, "A[1]*EXP(-A[2]*V/25)", 0, 1);
-  }
-  model->A[0] = 200.0;
-  model->A[1] = 150.0;
-  model->A[2] = 0.7;
-  model->A[3] = 0.02;
-  for (int k = 0; k < kVariables; ++k) model->A[10 + k] = 1.0 + 0.1 * k;
   return model;
 }
 

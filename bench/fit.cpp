@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchModels.h"
 #include "data/SweepCompression.h"
 #include "platform/RecordingDC.h"
 #include "protocols/RunFrame.h"
@@ -34,36 +35,11 @@ class BenchWindow : public PlotWindow {
   RecordingDC dc_;
 };
 
-class BenchDocument : public PlotDocument {
- public:
-  BenchDocument() : model_(MakeChain()) {}
-  Model& DocModel() override { return *model_; }
-  std::string PathName() const override { return {}; }
-  void SetModifiedFlag(bool) override {}
-  void UpdateAllViews() override {}
-
- private:
-  static std::unique_ptr<Model> MakeChain() {
-    auto model = std::make_unique<Model>();
-    for (int i = 0; i < kStates; ++i) {
-      State s;
-      s.Current = i == kStates - 1 ? "A[3]*(V-A[4])" : "0";
-      model->AddState(s);
-    }
-    for (int i = 0; i + 1 < kStates; ++i) {
-      model->SetRate(i, i + 1, "A[0]*EXP(A[2]*V/25)", 0, 1);
-      model->SetRate(i + 1, i, "A[1]*EXP(-A[2]*V/25)", 0, 1);
-    }
-    model->A[0] = 400.0;
-    model->A[1] = 150.0;
-    model->A[2] = 0.7;
-    model->A[3] = 0.02;
-    model->A[4] = 10.0;
-    model->UseScaleCurrent = 0;
-    return model;
-  }
-  std::unique_ptr<Model> model_;
-};
+std::unique_ptr<Model> MakeFitChain() {
+  auto model = MakeExponentialChain(kStates, 400.0, 150.0, 10.0);
+  model->UseScaleCurrent = 0;
+  return model;
+}
 
 // The run frame, the program state and a plot view with kOocytes oocytes of
 // one data set of one file of kSweeps sweeps of kPoints points.
@@ -71,7 +47,7 @@ struct Bench {
   RunFrame frame;
   ProgramState state;
   BenchWindow window;
-  BenchDocument document;
+  ModelDocument document(MakeFitChain());
   PlotView view{window, document};
 
   explicit Bench(bool newData, bool compressed = false) {

@@ -1,6 +1,7 @@
 // Evaluation at a voltage: SetVoltage with the steady state, alone and as a
-// 201-point current-voltage sweep, for chains of 5 and 100 states with
-// voltage-dependent exponential rates and 10 variables.
+// 201-point current-voltage sweep, for chains of 5, 20 and 100 states with
+// voltage-dependent exponential rates and 10 variables; the sweep also with
+// the time constants.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -66,9 +67,28 @@ void CurrentVoltageSweep(benchmark::State& state) {
       kSweepPoints, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The sweep as the steady-state run draws it: steady state and time constants.
+void SweepWithTimeConstants(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto model = MakeChain(n);
+  std::unique_ptr<double[]> p(new double[n]);
+  std::unique_ptr<double[]> taus(new double[n]);
+  double I = 0.0;
+  for (auto _ : state) {
+    for (int k = 0; k < kSweepPoints; ++k) {
+      model->SetVoltage(-100.0 + k, true);
+      model->GetSteadyState(&I, p.get());
+      model->GetTimeConstants(taus.get());
+      benchmark::DoNotOptimize(I);
+      benchmark::DoNotOptimize(taus.get());
+    }
+  }
+}
+
 }  // namespace
 
 BENCHMARK(SetVoltageWithSteadyState)->Arg(5)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CurrentVoltageSweep)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(SweepWithTimeConstants)->Arg(5)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchModels.h"
 #include "core/model/Model.h"
 #include "platform/CDC.h"
 #include "protocols/RunFrame.h"
@@ -24,32 +25,9 @@
 
 namespace {
 
-constexpr int kVariables = 10;
 constexpr int kSweepPoints = 201;
 constexpr int kWidth = 1000;
 constexpr int kHeight = 400;
-
-std::unique_ptr<Model> MakeChain(int n) {
-  auto model = std::make_unique<Model>();
-  for (int i = 0; i < n; ++i) {
-    State s;
-    s.Current = i == n - 1 ? "A[3]*(V-A[4])" : "0";
-    model->AddState(s);
-  }
-  for (int k = 0; k < kVariables; ++k)
-    model->AddVariable("A[" + std::to_string(10 + k) + "]*EXP(V/" + std::to_string(25 + k) + ")");
-  for (int i = 0; i + 1 < n; ++i) {
-    model->SetRate(i, i + 1, "A[0]*W[" + std::to_string(i % kVariables) + "]", 0, 1);
-    model->SetRate(i + 1, i, "A[1]*EXP(-A[2]*V/25)", 0, 1);
-  }
-  model->A[0] = 200.0;
-  model->A[1] = 150.0;
-  model->A[2] = 0.7;
-  model->A[3] = 0.02;
-  model->A[4] = 0.0;
-  for (int k = 0; k < kVariables; ++k) model->A[10 + k] = 1.0 + 0.1 * k;
-  return model;
-}
 
 // A device context that rasterises lines into a 32-bit image in memory;
 // text and fills paint their boxes.
@@ -116,21 +94,9 @@ class ImageWindow : public PlotWindow {
   ImageDC dc_;
 };
 
-class ChainDocument : public PlotDocument {
- public:
-  explicit ChainDocument(int n) : model_(MakeChain(n)) {}
-  Model& DocModel() override { return *model_; }
-  std::string PathName() const override { return {}; }
-  void SetModifiedFlag(bool) override {}
-  void UpdateAllViews() override {}
-
- private:
-  std::unique_ptr<Model> model_;
-};
-
 void BareCoreSweep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  auto model = MakeChain(n);
+  auto model = MakeVariableChain(n);
   std::vector<double> p(n), taus(n);
   double I = 0.0;
   for (auto _ : state) {
@@ -152,7 +118,7 @@ void GoSteadyState(benchmark::State& state) {
   frame.Settings.dV = 1.0;
   frame.Settings.UseFixedScale = 0;
   ImageWindow window;
-  ChainDocument document(n);
+  ModelDocument document(MakeVariableChain(n));
   PlotView view(window, document);
   for (auto _ : state) {
     RunTwoPassCopyingResultText(view, frame, [&view] { view.SteadyState(); });

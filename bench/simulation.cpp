@@ -1,6 +1,6 @@
-// Stochastic simulation: 100 channels of a 5-state chain (four closed states
-// and an open one, voltage-dependent rates, open-channel noise) through a
-// three-step protocol of 10^5 samples.
+// Stochastic simulation: 1, 100 and 10,000 channels of a 5-state chain (four
+// closed states and an open one, voltage-dependent rates, open-channel noise)
+// through a three-step protocol of 20,000 samples (2,000 for 10,000 channels).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,8 +12,6 @@
 namespace {
 
 constexpr int kStates = 5;
-constexpr int kChannels = 100;
-constexpr int kSamples = 100000;
 constexpr double kSampleTime = 1e-4;
 
 std::unique_ptr<Model> MakeChain() {
@@ -35,7 +33,9 @@ std::unique_ptr<Model> MakeChain() {
   return model;
 }
 
-void SimulateHundredChannels(benchmark::State& state) {
+void SimulateChannels(benchmark::State& state) {
+  const int kChannels = static_cast<int>(state.range(0));
+  const int kSamples = kChannels >= 10000 ? 2000 : 20000;
   auto model = MakeChain();
   const double p0[kStates] = {1.0, 0.0, 0.0, 0.0, 0.0};
   const double voltages[] = {-80.0, 0.0, -40.0};
@@ -55,6 +55,6 @@ void SimulateHundredChannels(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(SimulateHundredChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(SimulateChannels)->Arg(1)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

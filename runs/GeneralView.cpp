@@ -9,7 +9,10 @@ void PlotView::OnDraw(CDC* dc) {
     FontPending = false;
     document_.UpdateAllViews();
   }
-  if (CurrentTrace >= 1) return;
+  if (CurrentTrace >= 1) {
+    DrawTrace(dc);
+    return;
+  }
   const ProgramState& state = GetProgramState();
   TEXTMETRIC metrics;
   dc->GetTextMetrics(&metrics);

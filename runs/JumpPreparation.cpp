@@ -66,20 +66,26 @@ void PrepareRunJump(PlotView& view, const double* p) {
   view.WarnComplexEigenvalues(model.ComplexEigenvalues != 0);
 }
 
+bool SwitchAltArray(Model& model, const Params& settings, int* switchedToAlt, int* switchedBack, double t) {
+  if (!settings.SwitchParams) return false;
+  if (!*switchedToAlt && !*switchedBack && settings.TSwitchToAlt <= t) {
+    model.UseAltArray = 1;
+    *switchedToAlt = 1;
+    return true;
+  }
+  if (*switchedToAlt && !*switchedBack && settings.TSwitchBack <= t) {
+    model.UseAltArray = settings.UseAltArray;
+    *switchedBack = 1;
+    return true;
+  }
+  return false;
+}
+
 void PlotView::SwitchAltParams(int k, int pulse, int* switchedToAlt, int* switchedBack, double* t, double* tSinceJump,
                                double* p) {
   pModel = &document_.DocModel();
   const Params& settings = GetRunFrame().Settings;
-  if (!settings.SwitchParams) return;
-  if (!*switchedToAlt && !*switchedBack && settings.TSwitchToAlt <= *t) {
-    pModel->UseAltArray = 1;
-    *switchedToAlt = 1;
-  } else if (*switchedToAlt && !*switchedBack && settings.TSwitchBack <= *t) {
-    pModel->UseAltArray = settings.UseAltArray;
-    *switchedBack = 1;
-  } else {
-    return;
-  }
+  if (!SwitchAltArray(*pModel, settings, switchedToAlt, switchedBack, *t)) return;
   const double V = pulse == 1 ? settings.V1 + k * settings.DV1 : settings.V2 + k * settings.DV2;
   pModel->SetVoltage(V, true);
   PrepareRunJump(*this, p);

@@ -40,6 +40,12 @@ void StartAtHoldingPotential(PlotView& view, double* I, double* p);
 // when it has complex eigenvalues.
 void PrepareRunJump(PlotView& view, const double* p);
 
+// The switch of SwitchAltParams without the new preparation: at the
+// settings' switch times (compared with t, the time since the start of the
+// first pulse) the model's alternative-parameter switch goes on, and back
+// to the settings' choice. True when it switched.
+bool SwitchAltArray(Model& model, const Params& settings, int* switchedToAlt, int* switchedBack, double t);
+
 // The refusals that the time-course runs share, each in a "Sorry" box: a
 // model that is not ready, no pulse, a time step below 1e-30. True when the
 // run may go on.

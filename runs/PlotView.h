@@ -1,20 +1,25 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/model/Model.h"
 #include "core/util/DoubleArray.h"
+#include "data/TraceArray.h"
+#include "fit/HiddenMarkov.h"
 #include "platform/CDC.h"
 #include "platform/CFile.h"
 #include "platform/GdiObjects.h"
 #include "platform/GdiTypes.h"
+#include "protocols/VeSeries.h"
+#include "protocols/VeStimulation.h"
 #include "runs/PlotDocument.h"
 #include "runs/PlotWindow.h"
 #include "runs/ReservoirPlot.h"
+#include "runs/RunDialogs.h"
 
 class MeasuredData;
 class NewDataFile;
-class VeSeries;
 
 // The run state of the plot view that all its runs share, and the run
 // operations of the view's shell: the plot primitives, the export channel,
@@ -70,6 +75,23 @@ class PlotView {
   // What the view paints by itself: the General view's data summary.
   void OnDraw(CDC* dc);
 
+  // Go > Execute Currently selected pgf: the selected stimulation of the
+  // pulse generator, sweep by sweep, on the model at the command voltage;
+  // the currents go to the sweep buffers and, when drawing, into a new
+  // series of the document's recording.
+  void ExecutePgf();
+  // Go > Execute pgf with Rs and Cm: the same behind the settings' series
+  // resistance, membrane capacitance and leak. The command passes false;
+  // with leak pulses the run repeats itself as the leak run (true), and the
+  // leak currents scaled back are subtracted from the recorded currents.
+  void ExecutePgfWithRsCm(bool leakRun);
+  // Adds sweep sweepIndex (from 0) of stim to the series being recorded,
+  // which the first call after NewSeries starts; with leak it has leak
+  // samples and the series keeps the stimulation's leak pulses.
+  void CopyStimulationToSeries(int sweepIndex, VeStimulation* stim, bool leak);
+  // WriteTix / Vantrel > Write Last Vantrel stimulation to file.
+  void WriteLastVantrelStimulation();
+
   // The internal parameter clipboard: Copy Array copies the document's 500
   // parameters into it; Paste Array copies them back into the document's
   // model and marks it modified, and does nothing (false) before the first
@@ -118,6 +140,13 @@ class PlotView {
   void CalculateReservoirs();
   void ReplotReservoirs();
   void ExportReservoirsToClipboard();
+
+  // Single-channel traces: the program-wide list (the shell's, not owned;
+  // null until the shell sets it), the hidden-Markov engine of the view, and
+  // the drawing of trace CurrentTrace in up to 5 rows.
+  TraceArray* Traces = nullptr;
+  HiddenMarkov HMM;
+  void DrawTrace(CDC* dc);
 
   // Measured data and the fit to them. The predictions return false when a
   // model call failed (after its message), so that a fit does not accept
@@ -184,10 +213,13 @@ class PlotView {
   // The y extremes a measuring pass found; ResetScanRange starts them anew.
   double ScanYMin = 1e200;
   double ScanYMax = -1e200;
-  // Recording of protocol runs; pSeries is the document's series being
-  // recorded (owned by the document's recording).
+  // Recording of protocol runs: the next recorded sweep starts a new
+  // series; the series a run records until its end appends it to the
+  // document's recording; pSeries is that series, then the one appended
+  // (not owned; null once the recording is dropped).
   bool RecordSeries = false;
   bool NewSeries = false;
+  std::unique_ptr<VeSeries> SeriesBeingRecorded;
   VeSeries* pSeries = nullptr;
   // 1 while a run only measures its y range and draws nothing.
   int MeasurePass = 0;
@@ -231,6 +263,51 @@ class PlotView {
   std::string ExportText;
   CFile ExportFile;
   int Exporting = 0;
+
+  // The analyses against voltage and frequency, and the commands on the
+  // whole model.
+  // Go > Show Rates: the natural logarithms of the chosen rates against the
+  // voltage in the right half.
+  void ShowRates();
+  // Go > Dose response: the relative currents at the concentrations with
+  // their fitted curves in the left half, KD against the voltage on a
+  // logarithmic scale in the right half.
+  void DoseResponse();
+  // One step of a dose-response curve from concentration cA to cB, with the
+  // relative currents r and the fitted values f at both ends.
+  void DrawDoseResponseStep(double cA, double cB, double rA, double rB, double fA, double fB);
+  // Go > Dwell Time Histogram: the dwell-time distribution of each
+  // conductance subset at the holding potential, one panel per subset.
+  void DwellTimeHistogram();
+  // Loops: the forward and backward fluxes of a loop and their decimal log
+  // ratio against the voltage. ask lets it ask the user and report; byIndex
+  // picks the loop by its number, else by its states. 1 when it swept.
+  int CalculateLoop(int ask, int byIndex);
+  // One voltage step of the three loop curves from vA to vB.
+  void DrawLoopStep(double vA, double vB, const LoopFluxes& a, const LoopFluxes& b);
+  // Go > Spectrum: the noise spectrum at the holding potential on log-log
+  // axes, then its values or its formula to the clipboard.
+  void Spectrum();
+  int LogFreqToPixel(double f) const;
+  int LogValueToPixel(double lnS) const;
+  // Test > Admittance: the admittance table of the voltage range to the
+  // clipboard, after its dialog.
+  void Admittance();
+  // The model commands.
+  void ExplicitAuto();
+  void CalcInitProbFromVHold();
+  void CopyModel();
+  void Aggregate();
+  void ShowAggregates();
+  void MakeNChannels();
+  void CheckDefectiveMatrix();
+
+  // The dialogs that the spectrum and admittance runs open; not owned, set
+  // by the window that shows the view.
+  RunDialogs* Dialogs = nullptr;
+  // The spectrum values at SpectrumFreq as computed, for their export;
+  // overwritten by each spectrum run with the other spectrum arrays.
+  DoubleArray SpectrumValue;
 
  private:
   PlotWindow& window_;

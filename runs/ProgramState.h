@@ -38,6 +38,9 @@ class ProgramState {
   KDTauData KDTau;
   // The export kind chosen last (its bit value); not saved.
   int ExportChoice = 1;
+  // The last choice of the spectrum's export dialog: 0 values, 1 formula,
+  // 2 nothing; set when the dialog ends with OK.
+  int SpectrumExportChoice = 2;
 };
 
 // The installed program state; one must be installed.

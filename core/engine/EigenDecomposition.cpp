@@ -1,9 +1,11 @@
 #include "core/engine/EigenDecomposition.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <linalg.h>
 
@@ -18,9 +20,10 @@ struct SolverArrays {
   alglib::real_1d_array wr, wi;
 };
 
-// Runs the nonsymmetric solver on a copy of A. The arrays are kept between
+// Runs the nonsymmetric solver on a copy of A; job is the solver's choice of
+// vectors: 0 none, 1 right, 3 right and left. The arrays are kept between
 // calls so that repeated analyses of one size take no new storage.
-SolverArrays* Solve(bool wantVectors, double** A, int n) {
+SolverArrays* Solve(int job, double** A, int n) {
   thread_local SolverArrays s;
   if (s.a.rows() != n || s.a.cols() != n) s.a.setlength(n, n);
   // A matrix with an infinite or undefined entry has no eigen decomposition;
@@ -32,15 +35,72 @@ SolverArrays* Solve(bool wantVectors, double** A, int n) {
       ok = ok && std::isfinite(A[i][j]);
     }
   try {
-    ok = ok && alglib::rmatrixevd(s.a, n, wantVectors ? 3 : 0, s.wr, s.wi, s.vl, s.vr);
+    ok = ok && alglib::rmatrixevd(s.a, n, job, s.wr, s.wi, s.vl, s.vr);
   } catch (const alglib::ap_error&) {
     ok = false;
   }
   if (ok && s.wr.length() >= n && s.wi.length() >= n &&
-      (!wantVectors || (s.vr.rows() >= n && s.vr.cols() >= n && s.vl.rows() >= n && s.vl.cols() >= n)))
+      (job == 0 || (s.vr.rows() >= n && s.vr.cols() >= n)) && (job != 3 || (s.vl.rows() >= n && s.vl.cols() >= n)))
     return &s;
   Alert("ERROR IN alglib::rmatrixevd");
   return nullptr;
+}
+
+// sqrt(x^2 + y^2), through the library's careful hypot only where the
+// squares could overflow or underflow.
+double Hypotenuse(double x, double y) {
+  const double big = std::fmax(std::fabs(x), std::fabs(y));
+  if (big < 1e150 && big > 1e-150) return std::sqrt(x * x + y * y);
+  return std::hypot(x, y);
+}
+
+// Eigenvalues of the symmetric tridiagonal matrix with diagonal d and
+// off-diagonal e (e[i] joins i and i + 1; n entries, the last one scratch)
+// into d, in no particular order, by the implicit QL method with Wilkinson
+// shifts; e is destroyed. False when an eigenvalue does not converge.
+bool TridiagonalEigenvalues(int n, double* d, double* e) {
+  constexpr int kMaxIterations = 60;
+  constexpr double kEps = std::numeric_limits<double>::epsilon();
+  e[n - 1] = 0.0;
+  for (int l = 0; l < n; ++l) {
+    for (int iteration = 0;; ++iteration) {
+      int m = l;
+      for (; m < n - 1; ++m)
+        if (std::fabs(e[m]) <= kEps * (std::fabs(d[m]) + std::fabs(d[m + 1]))) break;
+      if (m == l) break;
+      if (iteration == kMaxIterations) return false;
+      double g = (d[l + 1] - d[l]) / (2.0 * e[l]);
+      double r = Hypotenuse(g, 1.0);
+      g = d[m] - d[l] + e[l] / (g + std::copysign(r, g));
+      double s = 1.0, c = 1.0, p = 0.0;
+      bool split = false;
+      for (int i = m - 1; i >= l; --i) {
+        const double f = s * e[i];
+        const double b = c * e[i];
+        r = Hypotenuse(f, g);
+        e[i + 1] = r;
+        if (r == 0.0) {
+          // The rotation underflowed: the matrix splits at i + 1.
+          d[i + 1] -= p;
+          e[m] = 0.0;
+          split = true;
+          break;
+        }
+        s = f / r;
+        c = g / r;
+        g = d[i + 1] - p;
+        r = (d[i] - g) * s + 2.0 * c * b;
+        p = s * r;
+        d[i + 1] = g + p;
+        g = c * r - b;
+      }
+      if (split) continue;
+      d[l] -= p;
+      e[l] = g;
+      e[m] = 0.0;
+    }
+  }
+  return true;
 }
 
 bool CountsAsReal(double wr, double wi) { return std::fabs(wi) <= 1e-12 * std::fabs(wr); }
@@ -52,7 +112,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 double ComplexModulus(complex z) { return std::sqrt(z.real() * z.real() + z.imag() * z.imag()); }
 
 bool EigenDecompose(bool wantVectors, double** A, int n, complex* lambda, complex** V, bool* isReal) {
-  const SolverArrays* s = Solve(wantVectors, A, n);
+  const SolverArrays* s = Solve(wantVectors ? 1 : 0, A, n);
   if (!s) {
     for (int i = 0; i < n; ++i) {
       lambda[i] = complex(kNaN, kNaN);
@@ -86,7 +146,7 @@ bool EigenDecompose(bool wantVectors, double** A, int n, complex* lambda, comple
 
 bool EigenDecomposeReal(bool wantVectors, bool wantLeft, double** A, int n, double* lambda, double** R,
                         double** L, bool* isReal) {
-  const SolverArrays* s = Solve(wantVectors, A, n);
+  const SolverArrays* s = Solve(!wantVectors ? 0 : wantLeft ? 3 : 1, A, n);
   if (!s) {
     for (int i = 0; i < n; ++i) {
       lambda[i] = kNaN;
@@ -150,7 +210,22 @@ bool SymmetricEigenDecompose(double** A, int n, double* lambda, double** V) {
       ok = ok && std::isfinite(A[i][j]);
     }
   try {
-    ok = ok && alglib::smatrixevd(a, n, V ? 1 : 0, true, d, z);
+    if (V) {
+      ok = ok && alglib::smatrixevd(a, n, 1, true, d, z);
+    } else if (ok) {
+      // The eigenvalues alone: the solver's reduction to tridiagonal form,
+      // then a QL iteration without the solver's per-operation overhead.
+      thread_local alglib::real_1d_array tau, e;
+      thread_local std::vector<double> diagonal, offDiagonal;
+      alglib::smatrixtd(a, n, true, tau, d, e);
+      diagonal.assign(n, 0.0);
+      offDiagonal.assign(n, 0.0);
+      for (int i = 0; i < n; ++i) diagonal[i] = d[i];
+      for (int i = 0; i + 1 < n; ++i) offDiagonal[i] = e[i];
+      ok = TridiagonalEigenvalues(n, diagonal.data(), offDiagonal.data());
+      std::sort(diagonal.begin(), diagonal.end());
+      for (int i = 0; i < n; ++i) d[i] = diagonal[i];
+    }
   } catch (const alglib::ap_error&) {
     ok = false;
   }

@@ -190,10 +190,11 @@ bool Markov::SymmetricDecomposition(int size, double** k, const double* p, doubl
   double* lambda = symmetricValues_;
   if (!SymmetricEigenDecompose(S, size, lambda, L)) return false;
   // The eigenvalues ascend to the 0 of the stationary vector, which comes last.
+  for (int j = 0; j < m; ++j) tausOut[j] = 1.0 / std::fabs(lambda[j]);
+  if (!R) return true;
   double* root = rootP_;
   for (int i = 0; i < size; ++i) root[i] = std::sqrt(p[i]);
   for (int j = 0; j < m; ++j) {
-    tausOut[j] = 1.0 / std::fabs(lambda[j]);
     double norm = 0.0;
     for (int i = 0; i < m; ++i) {
       R[j][i] = root[i] * L[j][i];
@@ -207,7 +208,7 @@ bool Markov::SymmetricDecomposition(int size, double** k, const double* p, doubl
 }
 
 bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausOut, double** R, double** L) {
-  assert(size >= 2 && size <= n && k != nullptr && pOut != nullptr && tausOut != nullptr);
+  assert(size >= 2 && size <= n && k != nullptr && pOut != nullptr && tausOut != nullptr && (R == nullptr) == (L == nullptr));
   const int m = size - 1;
   bool* isReal = IsReal;
   solveOk_ = stationary_.Solve(size, k, pOut);
@@ -219,7 +220,7 @@ bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausO
   } else {
     BuildGenerator(size, k, WorkGenerator);
     BuildReducedMatrix(size, WorkGenerator, WorkReduced);
-    if (!EigenDecomposeRealWithVectors(WorkReduced, m, tausOut, R, L, isReal)) solveOk_ = false;
+    if (!EigenDecomposeReal(R != nullptr, false, WorkReduced, m, tausOut, R, nullptr, isReal)) solveOk_ = false;
     allReal = AllTrue(isReal, m);
     for (int j = 0; j < m; ++j) tausOut[j] = 1.0 / std::fabs(tausOut[j]);
     if (!allReal) ComplexEigen = true;
@@ -230,7 +231,7 @@ bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausO
 
 bool Markov::GetTimeConstants(double* out) {
   if (n < 2) return false;
-  CalcTimeConstants(n, K, PInf, Taus, RightVectors, WorkReduced);
+  CalcTimeConstants(n, K, PInf, Taus, nullptr, nullptr);
   if (!solveOk_) return false;
   for (int j = 0; j < n - 1; ++j) out[j] = Taus[j];
   return true;

@@ -49,9 +49,10 @@ class Markov {
 
   // Steady state into pOut and the n-1 time constants into tausOut (packed
   // real: a pair gives 1/|a| then 1/|b|). R receives the right eigenvectors
-  // of the reduced matrix, one per row; L the left ones, or for a chain in
-  // detailed balance the orthonormal eigenvectors of the symmetric form (all
-  // n, the stationary one last). Returns true when every eigenvalue is real.
+  // of the reduced matrix, one per row; for a chain in detailed balance L
+  // receives the orthonormal eigenvectors of the symmetric form (all n, the
+  // stationary one last), else L is not written. R and L both null: the
+  // eigenvalues alone. Returns true when every eigenvalue is real.
   // No steady state or a failed eigen solver marks the steady state as not
   // found.
   bool CalcTimeConstants(int n, double** k, double* pOut, double* tausOut, double** R, double** L);
@@ -143,16 +144,15 @@ class Markov {
   // Generator or its symmetric form for CalcTimeConstants and
   // CalcTransitionMatrix; the subset matrix of CalcSubsetDwellTimes.
   LazyMatrix<double> WorkGenerator;
-  // Reduced matrix of CalcTimeConstants (or its left vectors, as
-  // GetTimeConstants passes it); shifted generators of CalcTransitionMatrix.
+  // Reduced matrix of CalcTimeConstants; shifted generators of CalcTransitionMatrix.
   LazyMatrix<double> WorkReduced;
   // Null-space vectors of CalcTransitionMatrix.
   LazyMatrix<double> NullVectors;
   // Right eigenvectors of the reduced matrix, one per row: written by
-  // CalcTimeConstants through PrepareJump, GetTimeConstants and PrepareAutocovariance.
+  // CalcTimeConstants through PrepareJump and PrepareAutocovariance.
   LazyMatrix<double> RightVectors;
-  // Left eigenvectors, or the orthonormal vectors of the symmetric form, of
-  // PrepareJump and PrepareAutocovariance; eigenvectors of CalcTransitionMatrix.
+  // Orthonormal vectors of the symmetric form of PrepareJump and
+  // PrepareAutocovariance in detailed balance; eigenvectors of CalcTransitionMatrix.
   LazyMatrix<double> LeftVectors;
   // Eigenvalues of CalcComplexEigen.
   LazyVector<complex> EigenvaluesC;

@@ -102,19 +102,22 @@ constexpr double kStretch = 1.0001;
 
 }  // namespace
 
-// The vectors of one Integrate call: the stage derivatives, the stage
-// argument and the new state.
+// The vectors of one Integrate call in the integrator's work storage: the
+// stage derivatives, the stage argument and the new state.
 struct RungeKutta::Work {
-  explicit Work(int n) : n(static_cast<std::size_t>(n)), storage(this->n * (kStages + 2)) {}
+  Work(int n, std::vector<double>& storage) : n(static_cast<std::size_t>(n)) {
+    storage.resize(this->n * (kStages + 2));
+    data = storage.data();
+  }
   double* K(int stage) {
     assert(stage >= 0 && stage < kStages + 2);
-    return storage.data() + static_cast<std::size_t>(stage) * n;
+    return data + static_cast<std::size_t>(stage) * n;
   }
   double* Argument() { return K(kStages); }
   double* NewState() { return K(kStages + 1); }
 
   std::size_t n;
-  std::vector<double> storage;
+  double* data = nullptr;
 };
 
 bool RungeKutta::Init(int n, double eps, double h1, double, DerivativeFunction f, void* context) {
@@ -128,6 +131,7 @@ bool RungeKutta::Init(int n, double eps, double h1, double, DerivativeFunction f
   N = n;
   Eps = eps;
   H1 = h1;
+  nextStep_ = 0.0;
   Derivative = f;
   Context = context;
   Evaluations = 0;
@@ -140,6 +144,9 @@ void RungeKutta::Reset() {
   N = 0;
   Eps = 0.0;
   H1 = 0.0;
+  nextStep_ = 0.0;
+  work_.clear();
+  work_.shrink_to_fit();
   Derivative = nullptr;
   Context = nullptr;
   Time = 0.0;
@@ -159,15 +166,16 @@ RungeKutta::Outcome RungeKutta::Integrate(double* y, double t1, double t2, int* 
   assert(y);
   if (t2 == t1) return Outcome::Reached;
 
-  Work work(N);
+  Work work(N, work_);
   std::copy(y, y + N, State.begin());
   Evaluate(t1, State.data(), work.K(0));
 
   const double span = t2 - t1;
   double t = t1;
-  double h = std::copysign(std::fabs(H1), span);
+  double h = std::copysign(std::fabs(nextStep_ > 0.0 ? nextStep_ : H1), span);
   for (int steps = 0; steps < MaxSteps; ++steps) {
     bool last = false;
+    const double wanted = h;
     if ((t + kStretch * h - t2) * span > 0.0) {
       h = t2 - t;
       last = true;
@@ -176,6 +184,9 @@ RungeKutta::Outcome RungeKutta::Integrate(double* y, double t1, double t2, int* 
     double next = 0.0;
     bool reduced = false;
     if (!Step(work, t, h, next, reduced)) return Outcome::RejectionLimit;
+    // A step cut short to end the interval says little about the size the
+    // next interval can start with: the size wanted before the cut is kept.
+    nextStep_ = std::fabs(last && !reduced ? std::fmax(std::fabs(wanted), std::fabs(next)) : next);
     // The step that was aimed at t2 lands on it exactly.
     t = last && h == tried ? t2 : t + h;
     std::copy(work.NewState(), work.NewState() + N, State.begin());

@@ -10,7 +10,8 @@ using DerivativeFunction = void (*)(double t, const double* y, double* dydt, voi
 // Adaptive explicit Runge-Kutta integrator of order 8 with the embedded
 // 5th- and 3rd-order error estimates of Dormand and Prince (8(5,3)). Eps is
 // both the absolute and the relative tolerance. Only the state at the end of
-// an interval is kept; every interval starts afresh with the trial step H1.
+// an interval is kept; the first interval after Init starts with the trial
+// step H1, each later one with the size the previous interval proposed.
 class RungeKutta {
  public:
   enum class Outcome {
@@ -51,6 +52,11 @@ class RungeKutta {
 
  private:
   struct Work;
+  // Step size proposed at the end of the last interval (0: use H1); cleared
+  // by Init and Reset, written by every step of Integrate.
+  double nextStep_ = 0.0;
+  // Stage vectors of Integrate, sized for N; overwritten by every Integrate.
+  std::vector<double> work_;
   // One accepted step of trial size h from (t, State) with k1 = f(t, State)
   // in work; h receives the size taken and next the proposed next size.
   // False when every trial was rejected.

@@ -15,6 +15,15 @@ std::string VoltageText(double V) {
   return std::string(buffer, result.ptr);
 }
 
+// True when the tree may read a variable of index first or above: their
+// values are then those of the previous pass. User functions may read any.
+bool MayReadVariableFrom(const FunctionNode* node, int first) {
+  if (!node) return false;
+  if (node->Kind == FunctionNode::KindUserFunction) return true;
+  if (node->Kind == FunctionNode::KindVariable && node->Index >= first) return true;
+  return MayReadVariableFrom(node->Left.get(), first) || MayReadVariableFrom(node->Right.get(), first);
+}
+
 }  // namespace
 
 void Model::BuildParametersInForce() { GetParametersInForce(paramsInForce_); }
@@ -110,18 +119,33 @@ bool Model::SetVoltage(double voltage, bool solve) {
     return false;
   }
   bool equilibrated = true;
-  for (int g = 0; g < NF; ++g) equilibrated = CalcGroupEquilibrium(g, voltage) && equilibrated;
+  bool singleStates = true;
+  for (int g = 0; g < NF; ++g) {
+    equilibrated = CalcGroupEquilibrium(g, voltage) && equilibrated;
+    singleStates = singleStates && EffectiveStates[g].NMembers == 1;
+  }
   if (NF > 1) {
     InitMarkov(NF);
     ClearMatrix(K);
+    double** k = StateRates;
+    // A group of one state passes its rates on as they are (the sum in
+    // GetEffectiveRate only turns -0 into 0).
     for (int g = 0; g < NF; ++g)
       for (int h = 0; h < NF; ++h)
-        if (g != h) K[g][h] = GetEffectiveRate(voltage, g, h);
+        if (g != h)
+          K[g][h] = singleStates ? 0.0 + k[EffectiveStates[g].Member[0]][EffectiveStates[h].Member[0]]
+                                 : GetEffectiveRate(voltage, g, h);
     if (solve) SetRates(K);
   }
   CalcAutomaticCharges();
-  EvaluateVariables(voltage);
-  EvaluateStates(voltage);
+  // The charges evaluate the variables at another voltage, and a variable
+  // reading a later one saw its value of the last pass: both need a second pass.
+  bool secondPass = UseCurrentFunction && AutomaticCurrentFunction;
+  for (int j = 0; j < NV && !secondPass; ++j) secondPass = MayReadVariableFrom(Variables[j].Tree.get(), j + 1);
+  if (secondPass) {
+    EvaluateVariables(voltage);
+    EvaluateStates(voltage);
+  }
   Solved = equilibrated ? 1 : 0;
   return equilibrated;
 }

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "core/model/Model.h"
 #include "core/util/Alert.h"
@@ -13,6 +15,9 @@ namespace {
 
 constexpr int kMaxSimulatedStates = 50;
 constexpr int kSteps = 3;
+// Largest table of state counts per sample (samples times states) for which
+// the channel noise is drawn per state rather than per channel.
+constexpr std::size_t kMaxPooledCounts = std::size_t{1} << 24;
 
 // Everything a channel needs at the three step voltages.
 struct SimulationTables {
@@ -67,8 +72,9 @@ int DrawStartState(const double* p0, int n) {
 
 // Adds one channel's current to the trace. Sample k stands for the time
 // k * sampleTime, reached by repeated addition; a dwell that ends exactly on a
-// sample time still owns that sample.
-void SimulateChannel(const SimulationTables& tab, const double* p0, double* trace) {
+// sample time still owns that sample. With counts, the channel's noise is
+// left out and counts[k * n + s] counts it in state s at sample k instead.
+void SimulateChannel(const SimulationTables& tab, const double* p0, double* trace, std::int32_t* counts) {
   int s = DrawStartState(p0, tab.n);
   int e = 0;
   int k = 0;
@@ -76,7 +82,14 @@ void SimulateChannel(const SimulationTables& tab, const double* p0, double* trac
   double tEnd = DrawDwell(tab.Out[e][s]);
   for (;;) {
     while (ts <= tEnd && k < tab.ends[e]) {
-      if (tab.useChannel) trace[k] += tab.I[e][s] + GaussRandom() * tab.S[e][s];
+      if (tab.useChannel) {
+        if (counts) {
+          trace[k] += tab.I[e][s];
+          ++counts[static_cast<std::size_t>(k) * tab.n + s];
+        } else {
+          trace[k] += tab.I[e][s] + GaussRandom() * tab.S[e][s];
+        }
+      }
       ts += tab.sampleTime;
       ++k;
     }
@@ -90,6 +103,18 @@ void SimulateChannel(const SimulationTables& tab, const double* p0, double* trac
     if (tab.useGating && k < tab.nPoints) trace[k] += tab.Z[s][j];
     s = j;
     tEnd += DrawDwell(tab.Out[e][s]);
+  }
+}
+
+// The noise of the c channels in state s at sample k: the sum of c
+// independent Gaussians of deviation S, which is one of deviation sqrt(c) S.
+void AddPooledNoise(const SimulationTables& tab, const std::int32_t* counts, double* trace) {
+  int e = 0;
+  for (int k = 0; k < tab.nPoints; ++k) {
+    while (e + 1 < kSteps && k >= tab.ends[e]) ++e;
+    const std::int32_t* inState = counts + static_cast<std::size_t>(k) * tab.n;
+    for (int s = 0; s < tab.n; ++s)
+      if (inState[s] > 0) trace[k] += std::sqrt(static_cast<double>(inState[s])) * tab.S[e][s] * GaussRandom();
   }
 }
 
@@ -178,6 +203,12 @@ bool Model::SimulateChannels(double sampleTime, int nPoints, int nChannels, bool
 
   SeedRandomFromTime();
   std::fill(trace, trace + nPoints, 0.0);
-  for (int c = 0; c < nChannels; ++c) SimulateChannel(*tab, p0, trace);
+  // With more channels than states, fewer Gaussians per sample.
+  const std::size_t countEntries = static_cast<std::size_t>(nPoints) * static_cast<std::size_t>(n);
+  std::vector<std::int32_t> counts;
+  if (tab->useChannel && nChannels > n && countEntries <= kMaxPooledCounts) counts.assign(countEntries, 0);
+  std::int32_t* countData = counts.empty() ? nullptr : counts.data();
+  for (int c = 0; c < nChannels; ++c) SimulateChannel(*tab, p0, trace, countData);
+  if (countData) AddPooledNoise(*tab, countData, trace);
   return true;
 }

@@ -35,7 +35,8 @@ TEST_F(StartUp, EmptyProfileGivesDefaultsTheDefaultProtocolAndOneUntitledDocumen
   EXPECT_FALSE(doc.DocModel().IsReady());
   EXPECT_EQ(Frame().ActiveDocument(), &doc);
   EXPECT_EQ(Frame().windowTitle().toStdString(), "Trellisoria - Trellisoria1");
-  EXPECT_EQ(app->NTraces, 0);
+  EXPECT_EQ(app->NTraces(), 0);
+  EXPECT_EQ(app->Traces.Capacity, 100);
   EXPECT_TRUE(host->boxes.empty());
 }
 

@@ -169,7 +169,7 @@ TEST_F(CommandMap, ASecondWindowActsOnTheViewsOfTheDocumentsFirstWindow) {
 
 TEST_F(CommandMap, TheViewMenuListsTwentyThreeTracesAtMostAndChecksTheShownOne) {
   ASSERT_TRUE(Start());
-  app->NTraces = 25;
+  app->Traces.SetSize(25, true);
   ASSERT_TRUE(Frame().Dispatch(Cmd::General + 10));
   EXPECT_EQ(Frame().GetPlotView()->Plot().CurrentTrace, 10);
   EXPECT_FALSE(Frame().IsCommandEnabled(Cmd::LastTrace + 1));

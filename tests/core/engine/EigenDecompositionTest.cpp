@@ -103,3 +103,58 @@ TEST(EigenDecompose, ReportsASolverFailureAndWritesNaN) {
 }
 
 }  // namespace
+
+namespace {
+
+// The eigenvalues alone against known spectra: a tridiagonal Toeplitz matrix
+// (a + 2b cos(k pi / (n + 1))) and a dense H diag(lambda) H with H a
+// Householder reflection, built in long double; with and without vectors.
+TEST(SymmetricEigenDecompose, EigenvaluesMatchKnownSpectra) {
+  for (int n : {1, 2, 7, 40}) {
+    SCOPED_TRACE(n);
+    Square<double> t(n);
+    std::vector<double> expected(n);
+    for (int i = 0; i < n; ++i) {
+      t[i][i] = -3.0;
+      if (i + 1 < n) t[i][i + 1] = t[i + 1][i] = 1.25;
+      expected[i] = -3.0 + 2.5 * std::cos((n - i) * M_PI / (n + 1));
+    }
+    for (bool vectors : {false, true}) {
+      Square<double> v(n);
+      std::vector<double> lambda(n);
+      ASSERT_TRUE(SymmetricEigenDecompose(t(), n, lambda.data(), vectors ? v() : nullptr));
+      for (int i = 0; i < n; ++i) EXPECT_NEAR(lambda[i], expected[i], 1e-13) << i;
+    }
+  }
+
+  const int n = 30;
+  std::vector<long double> h(n), values(n);
+  long double hh = 0.0L;
+  for (int i = 0; i < n; ++i) {
+    h[i] = std::sin(1.0L + 0.7L * i);
+    hh += h[i] * h[i];
+    // A spread of eight decades, the smallest first, none repeated.
+    values[i] = -std::pow(10.0L, -4.0L + 8.0L * i / (n - 1));
+  }
+  Square<double> a(n);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      long double sum = 0.0L;
+      for (int k = 0; k < n; ++k) {
+        const long double hik = (i == k ? 1.0L : 0.0L) - 2.0L * h[i] * h[k] / hh;
+        const long double hjk = (j == k ? 1.0L : 0.0L) - 2.0L * h[j] * h[k] / hh;
+        sum += hik * values[k] * hjk;
+      }
+      a[i][j] = static_cast<double>(sum);
+    }
+  for (bool vectors : {false, true}) {
+    Square<double> v(n);
+    std::vector<double> lambda(n);
+    ASSERT_TRUE(SymmetricEigenDecompose(a(), n, lambda.data(), vectors ? v() : nullptr));
+    // Ascending: the largest magnitude first.
+    for (int i = 0; i < n; ++i)
+      EXPECT_NEAR(lambda[i], static_cast<double>(values[n - 1 - i]), 1e-10) << i << (vectors ? " vectors" : "");
+  }
+}
+
+}  // namespace

@@ -98,20 +98,36 @@ TEST(RungeKutta, ObservedOrderIsEight) {
   }
 }
 
-TEST(RungeKutta, EveryIntervalStartsWithTheFirstTrialStepAndEndsOnItsEnd) {
+// The first stage after the start lies at c2 h of the step size h tried.
+TEST(RungeKutta, IntervalsAfterTheFirstStartWithTheProposedStepAndAllEndOnTheirEnd) {
+  constexpr double kC2 = 0.0526001519587677;
   std::vector<double> times;
   RungeKutta rk;
   ASSERT_TRUE(rk.Init(1, 1e-8, 1e-5, 0.0, Recording, &times));
   double y = 1.0;
-  for (double start : {0.0, 1e-4}) {
+  std::vector<std::size_t> evaluations;
+  for (double start : {0.0, 1e-4, 2e-4}) {
     times.clear();
     ASSERT_EQ(rk.Integrate(&y, start, start + 1e-4), RungeKutta::Outcome::Reached);
     ASSERT_GE(times.size(), 13u);
     EXPECT_EQ(times[0], start);
-    EXPECT_NEAR(times[1] - start, 0.0526001519587677 * 1e-5, 1e-18) << start;
+    if (start == 0.0)
+      EXPECT_NEAR(times[1] - start, kC2 * 1e-5, 1e-18);
+    else
+      EXPECT_GT(times[1] - start, kC2 * 1e-5) << start;
     EXPECT_EQ(times.back(), start + 1e-4);
+    evaluations.push_back(times.size());
   }
-  EXPECT_NEAR(y, std::exp(-2e-4), 1e-12);
+  EXPECT_NEAR(y, std::exp(-3e-4), 1e-12);
+  // A smooth decay takes one step per interval once the step has grown.
+  EXPECT_EQ(evaluations.back(), 13u);
+  EXPECT_LT(evaluations.back(), evaluations.front());
+
+  ASSERT_TRUE(rk.Init(1, 1e-8, 1e-5, 0.0, Recording, &times));
+  times.clear();
+  ASSERT_EQ(rk.Integrate(&y, 0.0, 1e-4), RungeKutta::Outcome::Reached);
+  ASSERT_GE(times.size(), 2u);
+  EXPECT_NEAR(times[1], kC2 * 1e-5, 1e-18);
 }
 
 struct Abandoned {

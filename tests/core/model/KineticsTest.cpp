@@ -183,6 +183,31 @@ TEST(Kinetics, VariablesAreEvaluatedInOrderAtTheVoltage) {
   EXPECT_NEAR(model->K[0][1], 40.0, 1e-12);
 }
 
+// The automatic charges evaluate the variables at V + 1; SetVoltage must
+// still leave them, and the rates that read them, at V.
+TEST(Kinetics, VariablesEndAtTheVoltageWithAndWithoutAutomaticCharges) {
+  for (const bool automaticCharges : {false, true}) {
+    SCOPED_TRACE(automaticCharges);
+    auto model = ClosedOpen();
+    ASSERT_TRUE(model->AddVariable("V+A[0]"));
+    ASSERT_TRUE(model->AddVariable("W[0]*3"));
+    ASSERT_TRUE(model->SetRate(0, 1, "W[1]", 0, 1));
+    if (automaticCharges) {
+      ASSERT_TRUE(model->Changecurrent("AUTO"));
+      model->SetUseCurrentFunction(1);
+    }
+    for (double V : {5.0, -7.0}) {
+      ASSERT_TRUE(model->SetVoltage(V, true));
+      double first = 0.0, second = 0.0;
+      ASSERT_TRUE(model->GetVariableValue(0, first));
+      ASSERT_TRUE(model->GetVariableValue(1, second));
+      EXPECT_EQ(first, V + 30.0);
+      EXPECT_EQ(second, 3.0 * (V + 30.0));
+      EXPECT_EQ(model->K[0][1], 3.0 * (V + 30.0));
+    }
+  }
+}
+
 TEST(Kinetics, ARateThatIsNegativeOrNotFiniteIsRefusedByName) {
   ScopedScriptedServices services;
   auto model = BuildKineticModel({"0", "-1"}, Link(0, 1, "5*V", "LOG(V+30)"));

@@ -279,6 +279,36 @@ TEST(SimulateChannels, NoiseOfTheStatesAddsOverChannels) {
   EXPECT_NEAR(sumSquares / nPoints - mean * mean, 16.0, 4.0 * 16.0 * std::sqrt(2.0 / nPoints));
 }
 
+// One channel draws its own noise; more channels than states share one draw
+// per state and sample, whose variance must follow the count in each state.
+TEST(SimulateChannels, NoiseVarianceFollowsTheStateOccupancy) {
+  ScopedScriptedServices services;
+  auto model = BuildKineticModel({"0", "0"}, Link(0, 1, "500", "500"));
+  model->SetStateSigma(0, "1");
+  model->SetStateSigma(1, "3");
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  const int nPoints = 40000;
+  const double p0[] = {0.5, 0.5};
+  const double voltages[] = {0.0, 0.0, 0.0};
+  const double durations[] = {0.0, 0.0};
+  std::vector<double> trace(nPoints);
+  for (int channels : {1, 3, 50}) {
+    SCOPED_TRACE(channels);
+    MTSeed(11);
+    ASSERT_TRUE(model->SimulateChannels(1e-4, nPoints, channels, true, p0, voltages, durations, trace.data()));
+    double sum = 0.0, sumSquares = 0.0;
+    for (double value : trace) {
+      sum += value;
+      sumSquares += value * value;
+    }
+    // Half the channels in each state on average: variance (1 + 9) / 2 per channel.
+    const double variance = 5.0 * channels;
+    const double mean = sum / nPoints;
+    EXPECT_NEAR(mean, 0.0, 4.0 * std::sqrt(variance / nPoints));
+    EXPECT_NEAR(sumSquares / nPoints - mean * mean, variance, 0.1 * variance);
+  }
+}
+
 TEST(SimulateChannels, GatingChargeLandsOnTheSampleAfterEachJump) {
   ScopedScriptedServices services;
   // Valences 0.5 each way: one elementary charge moves with every 0 -> 1.

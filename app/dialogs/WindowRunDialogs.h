@@ -1,0 +1,13 @@
+#pragma once
+
+#include "runs/RunDialogs.h"
+
+// The run dialogs of the window program, each modal without an owner window.
+class WindowRunDialogs : public RunDialogs {
+ public:
+  bool EditAdmittanceSettings(Params& settings) override;
+  bool ChooseSpectrumExport(int* choice) override;
+};
+
+// The one instance the plot views use.
+WindowRunDialogs& GetWindowRunDialogs();

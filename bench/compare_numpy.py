@@ -1,0 +1,209 @@
+#!/usr/bin/python3
+"""The work of bench_kinetics, bench_markov, bench_integration and
+bench_simulation done with numpy and scipy, for a side-by-side comparison.
+Run with the system python (numpy and scipy from the distribution):
+    /usr/bin/python3 bench/compare_numpy.py [repeats] [sweep|course|integration|simulation ...]
+Prints the median time of each case over the repeats; all parts unless some
+are named."""
+
+import statistics
+import sys
+import time
+
+import numpy as np
+from scipy.integrate import solve_ivp
+
+REPEATS = int(sys.argv[1]) if len(sys.argv) > 1 else 5
+VARIABLES = 10
+SWEEP = 201
+
+
+def median_time(work, repeats=REPEATS):
+    times = []
+    for _ in range(repeats):
+        start = time.perf_counter()
+        work()
+        times.append(time.perf_counter() - start)
+    return statistics.median(times)
+
+
+def generator(k):
+    """Column form dp/dt = Q p from rates k[i][j] from i to j."""
+    q = k.T.copy()
+    np.fill_diagonal(q, -k.sum(axis=1))
+    return q
+
+
+def steady_state(q):
+    n = q.shape[0]
+    a = q.copy()
+    a[-1, :] = 1.0
+    b = np.zeros(n)
+    b[-1] = 1.0
+    return np.linalg.solve(a, b)
+
+
+def time_constants(q):
+    lam = np.linalg.eigvals(q)
+    lam = lam[np.argsort(-lam.real)][1:]
+    return 1.0 / np.abs(lam)
+
+
+# The chain of bench_kinetics: forward rates A0*W[i % 10] with
+# W[k] = A[10+k]*exp(V/(25+k)), backward A1*exp(-A2*V/25), current
+# A3*(V-A4) in the last state.
+def kinetics_sweep(n):
+    a0, a1, a2, a3, a4 = 200.0, 150.0, 0.7, 0.02, 0.0
+    scale = 1.0 + 0.1 * np.arange(VARIABLES)
+    divisor = 25.0 + np.arange(VARIABLES)
+    index = np.arange(n - 1) % VARIABLES
+    forward = np.arange(n - 1)
+
+    def run():
+        for step in range(SWEEP):
+            v = -100.0 + step
+            w = scale * np.exp(v / divisor)
+            k = np.zeros((n, n))
+            k[forward, forward + 1] = a0 * w[index]
+            k[forward + 1, forward] = a1 * np.exp(-a2 * v / 25.0)
+            q = generator(k)
+            p = steady_state(q)
+            current = p[-1] * a3 * (v - a4)
+            time_constants(q)
+        return current
+
+    return run
+
+
+# The birth-death chain of bench_markov.
+def birth_death(n):
+    k = np.zeros((n, n))
+    i = np.arange(n - 1)
+    k[i, i + 1] = 2.0 + 0.01 * i
+    k[i + 1, i] = 1.0 + 0.02 * i
+    return generator(k)
+
+
+def time_course(n):
+    q = birth_death(n)
+    p0 = np.zeros(n)
+    p0[0] = 1.0
+    times = 1e-3 * np.arange(1000)
+
+    def run():
+        lam, v = np.linalg.eig(q)
+        c = np.linalg.solve(v, p0)
+        return (v * c) @ np.exp(np.outer(lam, times))
+
+    return run
+
+
+# The 10-state ramp of bench_integration: -80 to 40 mV in 100 ms, sampled
+# every 0.1 ms, rates 200 exp(v/40) forward and 100 exp(-v/40) backward.
+def integration(rtol):
+    n = 10
+    duration = 0.1
+    samples = np.linspace(1e-4, duration, 1000)
+    i = np.arange(n - 1)
+    evaluations = [0]
+
+    def derivative(t, p):
+        evaluations[0] += 1
+        v = -80.0 + 120.0 * t / duration
+        k = np.zeros((n, n))
+        k[i, i + 1] = 200.0 * np.exp(v / 40.0)
+        k[i + 1, i] = 100.0 * np.exp(-v / 40.0)
+        return generator(k) @ p
+
+    p0 = np.zeros(n)
+    p0[0] = 1.0
+
+    def run():
+        evaluations[0] = 0
+        return solve_ivp(derivative, (0.0, duration), p0, method="DOP853", t_eval=samples, rtol=rtol, atol=rtol)
+
+    return run, evaluations
+
+
+# The 5-state chain of bench_simulation, vectorised over the channels: the
+# transition matrix of each voltage, one uniform per channel and sample, and
+# the open-channel noise as one Gaussian per channel and sample.
+def simulation(channels, samples):
+    n = 5
+    dt = 1e-4
+    rng = np.random.default_rng(5489)
+    i = np.arange(n - 1)
+    current = np.zeros(n)
+    sigma = np.full(n, 0.05)
+    sigma[-1] = 0.2
+
+    def transition(v):
+        k = np.zeros((n, n))
+        k[i, i + 1] = 400.0 * np.exp(0.7 * v / 25.0)
+        k[i + 1, i] = 150.0 * np.exp(-0.7 * v / 25.0)
+        lam, vec = np.linalg.eig(generator(k).T)
+        p = (vec * np.exp(lam * dt)) @ np.linalg.inv(vec)
+        return np.cumsum(p.real, axis=1)
+
+    voltages = (-80.0, 0.0, -40.0)
+    bounds = (0, 10, 60, samples)
+
+    def run():
+        state = np.zeros(channels, dtype=np.int64)
+        trace = np.empty(samples)
+        for segment, v in enumerate(voltages):
+            cumulative = transition(v)
+            current[-1] = 0.05 * (v - 10.0)
+            for s in range(bounds[segment], bounds[segment + 1]):
+                u = rng.random(channels)
+                state = (u[:, None] > cumulative[state]).sum(axis=1)
+                state = np.minimum(state, n - 1)
+                trace[s] = (current[state] + sigma[state] * rng.standard_normal(channels)).sum()
+        return trace
+
+    return run
+
+
+def main():
+    parts = sys.argv[2:] or ["sweep", "course", "integration", "simulation"]
+    print(f"numpy {np.__version__}, medians over {REPEATS} runs")
+    if "sweep" in parts:
+        sweep()
+    if "course" in parts:
+        course()
+    if "integration" in parts:
+        integrate()
+    if "simulation" in parts:
+        simulate()
+
+
+def sweep():
+    for n in (5, 20, 100):
+        t = median_time(kinetics_sweep(n))
+        print(f"sweep of 201 voltages (steady state + time constants), {n} states: {t * 1e3:.3f} ms")
+
+
+def course():
+    for n in (5, 20, 100, 300):
+        t = median_time(time_course(n))
+        print(f"1000-point time course, {n} states: {t * 1e3:.3f} ms")
+
+
+def integrate():
+    # Our integrator at its tolerance of 1e-8 lands within 1e-13 of a tight
+    # reference on this ramp; DOP853 needs rtol = atol = 1e-13 for about 1e-12.
+    for rtol in (1e-8, 1e-10, 1e-13):
+        run, evaluations = integration(rtol)
+        t = median_time(run)
+        print(f"integration DOP853 rtol=atol={rtol:g}: {t / 1000 * 1e6:.1f} us per sample, "
+              f"{evaluations[0] / 1000:.2f} evaluations per sample")
+
+
+def simulate():
+    for channels, samples in ((1, 20000), (100, 20000), (10000, 2000)):
+        t = median_time(simulation(channels, samples), max(1, REPEATS // 2))
+        print(f"simulation {channels} channels: {samples / t:.0f} samples per s")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,18 @@
+#pragma once
+
+class Params;
+
+// The dialogs that runs of the plot view open while they run. The window
+// program shows them; tests answer them.
+class RunDialogs {
+ public:
+  virtual ~RunDialogs() = default;
+
+  // "Admittance" on a copy of settings: true on OK, with the edited copy
+  // stored back into settings; false on Cancel, settings unchanged.
+  virtual bool EditAdmittanceSettings(Params& settings) = 0;
+  // "Export Spectrum" proposing *choice (0 spectrum values, 1 formula,
+  // 2 nothing): true on OK, with the choice made in *choice; false on
+  // Cancel, *choice unchanged.
+  virtual bool ChooseSpectrumExport(int* choice) = 0;
+};

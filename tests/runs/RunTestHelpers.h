@@ -1,0 +1,68 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/RecordingDC.h"
+#include "protocols/Params.h"
+#include "runs/RunDialogs.h"
+
+// Run dialogs answered from queues: each admittance answer edits the copy
+// of the settings and says whether the dialog ends with OK; each spectrum
+// answer is the choice made with OK, or nothing for Cancel. An empty queue
+// cancels. The choices proposed are logged.
+class ScriptedRunDialogs : public RunDialogs {
+ public:
+  std::deque<std::function<bool(Params&)>> admittanceAnswers;
+  std::deque<std::optional<int>> spectrumAnswers;
+  std::vector<int> proposedChoices;
+  int admittanceShown = 0;
+
+  bool EditAdmittanceSettings(Params& settings) override {
+    ++admittanceShown;
+    if (admittanceAnswers.empty()) return false;
+    Params copy = settings;
+    const bool ok = admittanceAnswers.front()(copy);
+    admittanceAnswers.pop_front();
+    if (ok) settings = copy;
+    return ok;
+  }
+  bool ChooseSpectrumExport(int* choice) override {
+    proposedChoices.push_back(*choice);
+    if (spectrumAnswers.empty()) return false;
+    const std::optional<int> answer = spectrumAnswers.front();
+    spectrumAnswers.pop_front();
+    if (answer) *choice = *answer;
+    return answer.has_value();
+  }
+};
+
+struct Segment {
+  POINT from;
+  POINT to;
+  COLORREF color;
+};
+
+// The lines drawn on the context, in order, with their pen's colour.
+inline std::vector<Segment> Lines(const RecordingDC& dc) {
+  std::vector<Segment> lines;
+  for (const RecordingDC::Call& call : dc.CallsOf(RecordingDC::Kind::LineTo))
+    lines.push_back({call.points[0], call.points[1], call.state.pen.Color()});
+  return lines;
+}
+
+// The texts written on the context, in order.
+inline std::vector<std::string> Texts(const RecordingDC& dc) {
+  std::vector<std::string> texts;
+  for (const RecordingDC::Call& call : dc.CallsOf(RecordingDC::Kind::TextOut)) texts.push_back(call.text);
+  return texts;
+}
+
+// The pixel of y on the plot's y axis of a client of the given height, as
+// the plots map it with the scale factor 1.
+inline int PlotY(double y, double low, double high, int bottom) {
+  return static_cast<int>(bottom - (y - low) * (bottom - 20) / (high - low) - 10);
+}
