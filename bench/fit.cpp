@@ -47,7 +47,7 @@ struct Bench {
   RunFrame frame;
   ProgramState state;
   BenchWindow window;
-  ModelDocument document(MakeFitChain());
+  ModelDocument document{MakeFitChain()};
   PlotView view{window, document};
 
   explicit Bench(bool newData, bool compressed = false) {

@@ -7,38 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchModels.h"
 #include "core/model/Model.h"
 
 namespace {
 
-constexpr int kVariables = 10;
 constexpr int kSweepPoints = 201;
-
-std::unique_ptr<Model> MakeChain(int n) {
-  auto model = std::make_unique<Model>();
-  for (int i = 0; i < n; ++i) {
-    State s;
-    s.Current = i == n - 1 ? "A[3]*(V-A[4])" : "0";
-    model->AddState(s);
-  }
-  for (int k = 0; k < kVariables; ++k)
-    model->AddVariable("A[" + std::to_string(10 + k) + "]*EXP(V/" + std::to_string(25 + k) + ")");
-  for (int i = 0; i + 1 < n; ++i) {
-    model->SetRate(i, i + 1, "A[0]*W[" + std::to_string(i % kVariables) + "]", 0, 1);
-    model->SetRate(i + 1, i, "A[1]*EXP(-A[2]*V/25)", 0, 1);
-  }
-  model->A[0] = 200.0;
-  model->A[1] = 150.0;
-  model->A[2] = 0.7;
-  model->A[3] = 0.02;
-  model->A[4] = 0.0;
-  for (int k = 0; k < kVariables; ++k) model->A[10 + k] = 1.0 + 0.1 * k;
-  return model;
-}
 
 void SetVoltageWithSteadyState(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  auto model = MakeChain(n);
+  auto model = MakeVariableChain(n);
   std::unique_ptr<double[]> p(new double[n]);
   double V = -50.0, I = 0.0;
   for (auto _ : state) {
@@ -53,7 +31,7 @@ void SetVoltageWithSteadyState(benchmark::State& state) {
 
 void CurrentVoltageSweep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  auto model = MakeChain(n);
+  auto model = MakeVariableChain(n);
   std::unique_ptr<double[]> p(new double[n]);
   double I = 0.0;
   for (auto _ : state) {
@@ -70,7 +48,7 @@ void CurrentVoltageSweep(benchmark::State& state) {
 // The sweep as the steady-state run draws it: steady state and time constants.
 void SweepWithTimeConstants(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  auto model = MakeChain(n);
+  auto model = MakeVariableChain(n);
   std::unique_ptr<double[]> p(new double[n]);
   std::unique_ptr<double[]> taus(new double[n]);
   double I = 0.0;

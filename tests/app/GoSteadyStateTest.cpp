@@ -17,6 +17,7 @@
 #include "platform/CFile.h"
 #include "runs/PlotView.h"
 #include "tests/app/AppFixture.h"
+#include "tests/runs/TableRows.h"
 #include "tests/app/ExampleModels.h"
 
 namespace {
@@ -29,26 +30,6 @@ QAction* GoMenuItem(CMainFrame& frame, int id) {
       if (action->data().isValid() && action->data().toInt() == id) return action;
   }
   return nullptr;
-}
-
-std::vector<std::vector<double>> Rows(const std::string& text) {
-  std::vector<std::vector<double>> rows;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    std::vector<double> row;
-    for (std::size_t field = start; field < end;) {
-      std::size_t tab = std::min(text.find('\t', field), end);
-      double value = NAN;
-      std::from_chars(text.data() + field, text.data() + tab, value);
-      row.push_back(value);
-      field = tab + 1;
-    }
-    rows.push_back(row);
-    start = end + 2;
-  }
-  return rows;
 }
 
 // Whether a pixel within one pixel of (x, y) is black.
@@ -84,7 +65,7 @@ TEST_F(GoMenu, SteadyStateDrawsTheCurrentAndCopiesTheTable) {
   // the probability sums of states 0 and 1.
   std::unique_ptr<Model> core = ReadExample(path);
   ASSERT_EQ(host->clipboardWrites.size(), 1u);
-  const auto rows = Rows(host->clipboardWrites[0]);
+  const auto rows = TableRows(host->clipboardWrites[0]);
   ASSERT_EQ(rows.size(), 200u);
   CTrellisoriaView* view = Frame().GetPlotView();
   const RECT client = view->ClientRect();
@@ -132,6 +113,6 @@ TEST_F(GoMenu, TheToolBarButtonAndTheKeysGiveTheRunsToo) {
   view->setFocus();
   QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
   ASSERT_EQ(host->clipboardWrites.size(), 1u);
-  EXPECT_EQ(Rows(host->clipboardWrites[0]).size(), 200u);
+  EXPECT_EQ(TableRows(host->clipboardWrites[0]).size(), 200u);
   EXPECT_TRUE(host->boxes.empty());
 }

@@ -15,30 +15,11 @@
 #include "core/model/Model.h"
 #include "protocols/RunFrame.h"
 #include "tests/app/AppFixture.h"
+#include "tests/runs/TableRows.h"
 #include "tests/app/ExampleModels.h"
 
 namespace {
 using WriteTixAndReservoirs = AppFixture;
-
-std::vector<std::vector<double>> Rows(const std::string& text) {
-  std::vector<std::vector<double>> rows;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    std::vector<double> row;
-    for (std::size_t field = start; field < end;) {
-      std::size_t tab = std::min(text.find('\t', field), end);
-      double value = NAN;
-      std::from_chars(text.data() + field, text.data() + tab, value);
-      row.push_back(value);
-      field = tab + 1;
-    }
-    rows.push_back(row);
-    start = end + 2;
-  }
-  return rows;
-}
 
 int PixelsOf(const QImage& image, QRgb colour) {
   int n = 0;
@@ -108,7 +89,7 @@ TEST_F(WriteTixAndReservoirs, TheReservoirRunDrawsItsPanelsAndExportsItsSteps) {
 
   ASSERT_TRUE(Frame().Dispatch(32961));
   ASSERT_EQ(host->clipboardWrites.size(), 1u);
-  const auto rows = Rows(host->clipboardWrites[0]);
+  const auto rows = TableRows(host->clipboardWrites[0]);
   ASSERT_EQ(rows.size(), 100u);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     ASSERT_EQ(rows[i].size(), 5u) << i;
