@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/util/TextHelpers.h"
-#include "data/Sorry.h"
+#include "runs/Sorry.h"
 
 namespace {
 // The index of value in the list of count values, appended when none lies

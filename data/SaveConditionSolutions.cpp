@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "data/Sorry.h"
+#include "runs/Sorry.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
 

@@ -11,7 +11,7 @@
 #include "core/util/NumberText.h"
 #include "core/util/TextHelpers.h"
 #include "core/util/ValueBoxes.h"
-#include "data/Sorry.h"
+#include "runs/Sorry.h"
 #include "fit/FitVector.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"

@@ -16,7 +16,7 @@
 #include "core/util/RawFields.h"
 #include "core/util/TextHelpers.h"
 #include "core/util/ValueBoxes.h"
-#include "data/Sorry.h"
+#include "runs/Sorry.h"
 #include "fit/FitVector.h"
 #include "platform/Services.h"
 
