@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "core/engine/FitKD.h"
-#include "core/engine/HaveSameSign.h"
 #include "core/engine/Simplex.h"
 #include "core/util/Alert.h"
-#include "core/util/Keyboard.h"
 #include "core/util/LinearAlgebra.h"
 #include "core/util/NumberText.h"
 #include "core/util/TextHelpers.h"
@@ -26,10 +24,6 @@ namespace {
 constexpr int kF12 = 123;
 constexpr int kMaxConcentrations = 9999;
 constexpr int kMaxSamples = 4999;
-// The value of a point that is not accepted, above the best value at every
-// start, so that it never becomes the best.
-constexpr double kRejected = 1e300;
-constexpr double kNoBestYet = 1e299;
 
 bool DoseParamInRange(int j) { return j >= 0 && j < MAXPARAMETERS; }
 
@@ -169,46 +163,21 @@ void PlotView::FitKDAndTau() {
   Params& s = GetRunFrame().Settings;
   if (EditTauFitSettings(s) != 1) return;
 
-  std::vector<double> x(start, start + n), best = x;
   SimplexStep = s.StepSizeTauFit;
-  auto simplex = std::make_unique<Simplex>();
-  simplex->Init(SimplexStep, x.data(), n);
-  double bestValue = kNoBestYet;
   WaitCursor wait;
   double before[MAXPARAMETERS];
   std::copy(std::begin(m.A), std::end(m.A), before);
   m.UseScaleCurrent = 0;
   data.Weight = s.WeightTau;
-  const int limit = s.MaxIter;
-  int counter = 0;
-  FlushKeys(100);
-  pDC->TextOut(10, 10, "     ");
-  bool backupWritten = true;
-  while (PollKey() != kF12) {
-    if (counter > limit) {
-      x = best;
-      counter = 0;
-      simplex->Init(SimplexStep, x.data(), n);
-      bestValue = kNoBestYet;
-    }
-    double value = kRejected;
-    if (HaveSameSign(x.data(), start, n)) {
-      UnpackFitVector(x.data(), m);
-      CalcKDTauModel();
-      value = data.CalcCost();
-    }
-    if (value < bestValue) {
-      if (!(backupWritten = WriteParameterBackup())) {
-        Alert("Could not write the parameter backup " + ParameterBackupPath());
-        break;
-      }
-      bestValue = value;
-      pDC->TextOut(10, 10, IntToString(counter) + " SD " + NumberText(value, 5) + "  F12 to stop" + std::string(19, ' '));
-      best = x;
-    }
-    simplex->NextPoint(x.data(), value);
-    ++counter;
-  }
+  std::vector<double> best;
+  const bool backupWritten = SearchParameters(
+      start, n, s.MaxIter, kF12, "F12",
+      [&](const double* x) {
+        UnpackFitVector(x, m);
+        CalcKDTauModel();
+        return data.CalcCost();
+      },
+      best);
   // After a failed backup the point just evaluated is the best one.
   if (backupWritten) {
     UnpackFitVector(best.data(), m);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -186,6 +187,14 @@ class PlotView {
   // Show > Fit KD and Tau: fits the flagged parameters to the KD and tau
   // data until F12.
   void FitKDAndTau();
+  // The simplex search of the fits over the n flagged parameters from start,
+  // restarted from the best point after every limit steps, until the stop
+  // key (named stopText on the screen). Each improvement is backed up and
+  // shown; points that change a parameter's sign are rejected. best gets the
+  // best point; false when a backup failed (with its message), in which case
+  // the point just evaluated is the best one.
+  bool SearchParameters(const double* start, int n, int limit, int stopKey, const std::string& stopText,
+                        const std::function<double(const double* x)>& objective, std::vector<double>& best);
   // Show > Show KD and Tau: the KD values (left) and the time constants
   // (right) with the model's values after a fit.
   void ShowKDAndTau();
