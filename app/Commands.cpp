@@ -10,6 +10,7 @@
 #include "app/CTrellisoriaDoc.h"
 #include "app/CTrellisoriaView.h"
 #include "app/DocumentManager.h"
+#include "app/SimulateCommand.h"
 #include "app/Splitt.h"
 #include "app/diagram/EditStates.h"
 #include "app/dialogs/DialogCommands.h"
@@ -306,7 +307,7 @@ std::vector<Command> BuildTable() {
           .Tool(10, "Clear screen")
           .By(OnSplitt<&Splitt::OnClear>, HasDocumentWindow),
       Row(32833, go, "Variance-Mean"),
-      Row(Cmd::Simulate, go, "Simulate").Tool(9, "Simulate"),
+      Row(Cmd::Simulate, go, "Simulate").Tool(9, "Simulate").By(OnSimulateCommand, HasDocumentWindow),
       Row(Cmd::DwellTimeHistogram, go, "Dwell Time Histogram")
           .Tool(11, "Dwelltime histogram")
           .By(OnDwellTimeHistogramCommand, HasDocumentWindow),

@@ -318,6 +318,13 @@ class PlotView {
   // overwritten by each spectrum run with the other spectrum arrays.
   DoubleArray SpectrumValue;
 
+  // Go > Simulate: the stochastic current of the settings' channels through
+  // the pulse protocol, once per pulse, drawn over each other; in the
+  // drawing pass, on request, written as a TixFile and appended to Traces
+  // as the current trace, which sets *traceAdded (cleared at the start).
+  // False when it refused to run.
+  bool Simulate(bool* traceAdded);
+
  private:
   PlotWindow& window_;
   PlotDocument& document_;

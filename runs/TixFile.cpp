@@ -41,30 +41,40 @@ class HeaderBytes {
   std::vector<unsigned char> bytes_;
 };
 
-// One segment of the protocol in volts and seconds: its voltage, duration
-// and their increments from trace to trace.
-void Segment(HeaderBytes& h, double V, double duration, double dV, double dDuration) {
-  h.Double(V / 1000.0);
-  h.Double(std::fabs(duration) / 1000.0);
-  h.Double(dV / 1000.0);
-  h.Double(dDuration / 1000.0);
-  h.Doubles(2, 1.0);
-  h.Int16(0);
-  h.Doubles(4, 1.0);
+// The header of Write Timecourse to TixFile: volts and seconds, the sample
+// interval in ms.
+TixHeader TimecourseHeader(const Params& s, const std::vector<std::int32_t>& sampleCounts, double largest) {
+  TixHeader h;
+  h.Flag = 1;
+  h.SampleCounts = sampleCounts;
+  h.VHold = s.VHold / 1000.0;
+  // The sample interval stays in ms, unlike every other time of the header.
+  h.SampleInterval = s.dt;
+  h.Gain = largest / 8000.0 * 1e-12;
+  const double V[3] = {s.VHold, s.V1, s.V2}, T[3] = {s.t0, s.t1, s.t2}, dV[3] = {0.0, s.DV1, s.DV2},
+               dT[3] = {0.0, s.dt1, s.dt2};
+  for (int k = 0; k < 3; ++k)
+    h.Segments[k] = {V[k] / 1000.0, std::fabs(T[k]) / 1000.0, dV[k] / 1000.0, dT[k] / 1000.0};
+  return h;
+}
+}  // namespace
+
+std::uint64_t TixHeaderSize(int nTraces) {
+  return kFirstPartSize + kTraceBlockSize * static_cast<std::uint64_t>(nTraces) + kSecondPartSize;
 }
 
-HeaderBytes Header(const Params& s, const std::vector<std::int32_t>& sampleCounts, double largest) {
-  const auto n = static_cast<std::int32_t>(sampleCounts.size());
+std::vector<unsigned char> TixHeaderBytes(const TixHeader& header) {
+  const auto n = static_cast<std::int32_t>(header.SampleCounts.size());
   HeaderBytes h;
   h.Text(64, "2.0");
   h.Text(12, "A");
   h.Double(0.0);
-  h.Int16(1);
+  h.Int16(header.Flag);
   h.Double(0.0);
   h.Text(256, "");
   h.Int32(n);
   h.Int32(1);
-  for (std::int32_t count : sampleCounts) {
+  for (std::int32_t count : header.SampleCounts) {
     h.Int32(count);
     h.Int32(count);
     h.Int16(0);
@@ -72,29 +82,41 @@ HeaderBytes Header(const Params& s, const std::vector<std::int32_t>& sampleCount
     h.Int16(0);
     h.Doubles(4, 0.0);
   }
-  h.Double(s.VHold / 1000.0);
+  h.Double(header.VHold);
   h.Doubles(2, 0.0);
-  // The sample interval stays in ms, unlike every other time of the header.
-  h.Double(s.dt);
-  h.Double(largest / 8000.0 * 1e-12);
+  h.Double(header.SampleInterval);
+  h.Double(header.Gain);
   h.Text(100, "");
   h.Int32(0);
   h.Int32(n);
   h.Int32(1);
   h.Int16(0);
-  h.Double(s.VHold / 1000.0);
+  h.Double(header.VHold);
   h.Int16(3);
-  Segment(h, s.VHold, s.t0, 0.0, 0.0);
-  Segment(h, s.V1, s.t1, s.DV1, s.dt1);
-  Segment(h, s.V2, s.t2, s.DV2, s.dt2);
+  for (const TixSegment& segment : header.Segments) {
+    h.Double(segment.V);
+    h.Double(segment.Duration);
+    h.Double(segment.DV);
+    h.Double(segment.DDuration);
+    h.Doubles(2, 1.0);
+    h.Int16(0);
+    h.Doubles(4, 1.0);
+  }
   h.Int16(0);
   h.Doubles(4, 1.0);
-  return h;
+  assert(h.Bytes().size() == TixHeaderSize(n));
+  return h.Bytes();
 }
-}  // namespace
 
-std::uint64_t TixHeaderSize(int nTraces) {
-  return kFirstPartSize + kTraceBlockSize * static_cast<std::uint64_t>(nTraces) + kSecondPartSize;
+bool WriteTixSamples(CFile* out, std::uint64_t* position, const std::vector<std::int16_t>& samples) {
+  std::vector<unsigned char> bytes;
+  bytes.reserve(2 * samples.size());
+  for (std::int16_t sample : samples) {
+    const auto bits = static_cast<std::uint16_t>(sample);
+    bytes.push_back(static_cast<unsigned char>(bits & 0xff));
+    bytes.push_back(static_cast<unsigned char>(bits >> 8));
+  }
+  return WriteBytesOnFileAt(out, position, bytes.size(), bytes.data());
 }
 
 std::int16_t TixSample(double current, double largest) {
@@ -105,15 +127,14 @@ std::int16_t TixSample(double current, double largest) {
 
 bool WriteTixFile(CFile* out, const Params& settings, const std::vector<std::int32_t>& sampleCounts, double largest,
                   TixTemporaryFile& currents) {
-  const HeaderBytes header = Header(settings, sampleCounts, largest);
-  assert(header.Bytes().size() == TixHeaderSize(static_cast<int>(sampleCounts.size())));
+  const std::vector<unsigned char> header = TixHeaderBytes(TimecourseHeader(settings, sampleCounts, largest));
   std::uint64_t position = 0;
-  if (!WriteBytesOnFileAt(out, &position, header.Bytes().size(), header.Bytes().data())) return false;
-  std::vector<unsigned char> block;
+  if (!WriteBytesOnFileAt(out, &position, header.size(), header.data())) return false;
   constexpr std::size_t kBlockSamples = 4096;
-  block.reserve(2 * kBlockSamples);
+  std::vector<std::int16_t> block;
+  block.reserve(kBlockSamples);
   auto flush = [&] {
-    const bool written = WriteBytesOnFileAt(out, &position, block.size(), block.data());
+    const bool written = WriteTixSamples(out, &position, block);
     block.clear();
     return written;
   };
@@ -121,10 +142,8 @@ bool WriteTixFile(CFile* out, const Params& settings, const std::vector<std::int
     for (std::int32_t i = 0; i < count; ++i) {
       double current = 0.0;
       if (!currents.Next(&current)) return false;
-      const auto sample = static_cast<std::uint16_t>(TixSample(current, largest));
-      block.push_back(static_cast<unsigned char>(sample & 0xff));
-      block.push_back(static_cast<unsigned char>(sample >> 8));
-      if (block.size() == 2 * kBlockSamples && !flush()) return false;
+      block.push_back(TixSample(current, largest));
+      if (block.size() == kBlockSamples && !flush()) return false;
     }
   }
   return flush() && !out->HasFailed();

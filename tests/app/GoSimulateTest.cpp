@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <string>
+#include <vector>
+
+#include "app/CTrellisoriaView.h"
+#include "app/CommandBars.h"
+#include "app/Commands.h"
+#include "app/dialogs/DiagParams.h"
+#include "platform/qt/CDialog.h"
+#include "protocols/RunFrame.h"
+#include "runs/PlotView.h"
+#include "tests/app/AppFixture.h"
+#include "tests/app/ExampleModels.h"
+#include "tests/app/dialogs/ModalScript.h"
+
+namespace {
+using GoSimulate = AppFixture;
+
+// The checked state of each trace item of the View menu, by its text.
+std::vector<std::pair<std::string, bool>> TraceItems(CMainFrame& frame) {
+  std::vector<std::pair<std::string, bool>> items;
+  for (QMenu* menu : frame.Bars().Menus()) {
+    if (menu->title() != "&View") continue;
+    for (QAction* action : menu->actions())
+      if (action->text().startsWith("Trace ")) items.emplace_back(action->text().toStdString(), action->isChecked());
+  }
+  return items;
+}
+
+int NonWhite(const QImage& image) {
+  int drawn = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xffffff) != 0xffffff) ++drawn;
+  return drawn;
+}
+}  // namespace
+
+TEST_F(GoSimulate, DrawsTheChannelsAndAddsTheirTrace) {
+  ASSERT_TRUE(Start());
+  ASSERT_NE(Documents().OpenDocumentFile(ExamplesFolder() + "/two-state-channel.mod"), nullptr);
+  WhenModal([](CDialog& dialog) {
+    SetText(dialog, DiagParams::NChannelsField, "50");
+    SetChecked(dialog, DiagParams::AskAddSimulationAsTraceBox, true);
+    SetChecked(dialog, DiagParams::UseFixedScaleBox, false);
+    Click(dialog, IDOK);
+  });
+  ASSERT_TRUE(Frame().Dispatch(Cmd::EditParams));
+  ASSERT_EQ(Frame().Runs().Settings.NChannels, 50);
+  EXPECT_TRUE(TraceItems(Frame()).empty());
+
+  host->boxAnswers.push_back(MessageResult::Yes);
+  ASSERT_TRUE(Frame().IsCommandEnabled(Cmd::Simulate));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::Simulate));
+  // The question is asked once, by the drawing pass.
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Add simulation as trace"});
+  CTrellisoriaView* view = Frame().GetPlotView();
+  const QImage& image = view->Image();
+  image.save("/tmp/trellisoria_simulate.png");
+  // 50 + 100 + 100 samples joined by lines across the width.
+  EXPECT_GT(NonWhite(image), image.width() / 2);
+
+  ASSERT_EQ(app->Traces.Count, 1);
+  EXPECT_EQ(app->Traces[1].Samples.Count, 250);
+  EXPECT_EQ(view->Plot().CurrentTrace, 1);
+  EXPECT_EQ(TraceItems(Frame()), (std::vector<std::pair<std::string, bool>>{{"Trace 1", true}}));
+}
