@@ -77,7 +77,8 @@ class ChargeCurrents {
  public:
   ChargeCurrents(const Model& model, double dt) : n_(model.GetNStates()), q_(static_cast<std::size_t>(n_ * n_)) {
     for (int i = 0; i < n_; ++i)
-      for (int j = 0; j < n_; ++j) q_[static_cast<std::size_t>(i * n_ + j)] = model.GetCharge(i, j) * kElementaryCharge / dt * 1e12;
+      for (int j = 0; j < n_; ++j)
+        q_[static_cast<std::size_t>(i * n_ + j)] = model.GetCharge(i, j) * kElementaryCharge / dt * 1e12;
   }
   double operator()(int i, int j) const {
     assert(i >= 0 && i < n_ && j >= 0 && j < n_);
