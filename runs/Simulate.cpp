@@ -248,6 +248,10 @@ bool PlotView::Simulate(bool* traceAdded) {
     Sorry("All states have 0 current");
     return false;
   }
+  if (!std::isfinite(unit)) {
+    Sorry("The state currents are too large to be scaled");
+    return false;
+  }
 
   Trace* trace = nullptr;
   if (addTrace) {

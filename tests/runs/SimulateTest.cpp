@@ -252,6 +252,12 @@ TEST_F(SimulateRun, RefusesWhatItCannotSimulate) {
          d.model->UpdateAfterChange();
        },
        "All states have 0 current"},
+      {"infinite current",
+       [](Params&, FakePlotDocument& d) {
+         d.model = BuildKineticModel({"0", "1e300*1e300"}, Link(0, 1, "1", "1"));
+         d.model->UpdateAfterChange();
+       },
+       "The state currents are too large to be scaled"},
       {"no channel current",
        [](Params&, FakePlotDocument& d) { d.model->UseChannelCurrent = 0; },
        "All states have 0 current"},
