@@ -318,6 +318,13 @@ class PlotView {
   // overwritten by each spectrum run with the other spectrum arrays.
   DoubleArray SpectrumValue;
 
+  // The noise runs of the settings' two-pulse protocol.
+  // Go > Autocovariance: the autocovariance of the current at V2 after
+  // pulse 1, one curve per pulse starting evenly over t0, on the range
+  // AcRangeMin..AcRangeMax that it scans (and, while VaryStepping is set,
+  // widens), with the mean current after the step to V2.
+  void Autocovariance();
+
  private:
   PlotWindow& window_;
   PlotDocument& document_;
