@@ -324,6 +324,13 @@ class PlotView {
   // AcRangeMin..AcRangeMax that it scans (and, while VaryStepping is set,
   // widens), with the mean current after the step to V2.
   void Autocovariance();
+  // Go > Variance: the single-channel variance through both pulses of each
+  // pulse of the family.
+  void Variance();
+  // Go > Variance-Mean: the variance against the mean current in pulse 2,
+  // with the parabola of the single-channel current i and the channel count
+  // N fitted to it until F12 (i asks new start values, r restarts).
+  void VarianceMean();
 
  private:
   PlotWindow& window_;
