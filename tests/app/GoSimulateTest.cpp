@@ -68,4 +68,16 @@ TEST_F(GoSimulate, DrawsTheChannelsAndAddsTheirTrace) {
   EXPECT_EQ(app->Traces[1].Samples.Count, 250);
   EXPECT_EQ(view->Plot().CurrentTrace, 1);
   EXPECT_EQ(TraceItems(Frame()), (std::vector<std::pair<std::string, bool>>{{"Trace 1", true}}));
+
+  // Tool-bar button "Simulate" does it again; answered No, no trace is added.
+  QAction* button = nullptr;
+  for (QAction* action : Frame().Bars().Actions(Cmd::Simulate))
+    if (action->toolTip().toStdString() == "Simulate") button = action;
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  host->boxAnswers.push_back(MessageResult::No);
+  button->trigger();
+  EXPECT_EQ(BoxTexts().size(), 2u);
+  EXPECT_EQ(app->Traces.Count, 1);
+  EXPECT_EQ(TraceItems(Frame()), (std::vector<std::pair<std::string, bool>>{{"Trace 1", true}}));
 }
