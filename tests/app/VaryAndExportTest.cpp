@@ -124,6 +124,4 @@ TEST_F(VaryAndExport, VarySteadyStateFromTheToolBarDrawsEveryStepAndCopiesTheTab
   EXPECT_EQ(Frame().GetPlotView()->Plot().VaryStepping, 0);
   EXPECT_EQ(document->DocModel().A[4], core->A[4]);
   EXPECT_GT(DrawnPixels(Frame().GetPlotView()->Image()), 400);
-  const char* png = std::getenv("TRELLISORIA_VARY_PNG");
-  if (png != nullptr) Frame().GetPlotView()->Image().save(png);
 }

@@ -38,7 +38,7 @@ struct ExportFixture : PlotViewFixture {
     });
   }
 
-  std::vector<std::string> BoxTexts() const {
+  std::vector<std::string> BoxTexts() {
     std::vector<std::string> texts;
     for (const MessageBoxRequest& box : services->boxes) texts.push_back(box.text);
     return texts;
@@ -170,6 +170,8 @@ TEST_F(ExportRun, TheVaryValueKindWritesTheCombinedSteadyStateTableToTheChosenTa
   Settings().Vright = 100.0;
   Settings().dV = 50.0;
   Settings().Vary[0] = {1, 4, 0, 0, 10.0, 30.0, 3};
+  Settings().PCode[0] = 2;
+  Settings().PCode[1] = Settings().PCode[2] = Settings().PCode[3] = 0;
   for (int toFile : {0, 1}) {
     ExportFixture t;
     t.Settings() = Settings();

@@ -7,6 +7,8 @@
 
 #include "tests/core/model/KineticModels.h"
 #include "tests/runs/PlotFakes.h"
+#include "tests/runs/ProtocolFixture.h"
+#include "tests/runs/RunTestHelpers.h"
 #include "tests/runs/TwoStateChannel.h"
 
 namespace {
@@ -28,7 +30,7 @@ struct VaryFixture : PlotViewFixture {
     Settings().Vary[slot] = {1, index, 0, 0, low, high, steps};
   }
 
-  std::vector<MessageBoxRequest> StepBoxes() const {
+  std::vector<MessageBoxRequest> StepBoxes() {
     std::vector<MessageBoxRequest> found;
     for (const MessageBoxRequest& box : services->boxes)
       if (box.caption == "Actual values") found.push_back(box);
@@ -158,8 +160,12 @@ TEST_F(VaryRun, TheDriverRefusesBeforeAnyStep) {
   const Case cases[] = {
       {"model not ready", [](VaryFixture& t) { t.document.model = std::make_unique<Model>(); }, "Model not ready",
        "Sorry"},
-      {"one state", [](VaryFixture& t) { t.document.model = BuildKineticModel({"0"}, {}); }, "less than 2 states",
-       "Sorry"},
+      {"one effective state",
+       [](VaryFixture& t) {
+         t.document.model = BuildKineticModel({"0", "1"}, Link(0, 1, "1", "1", 1));
+         t.document.model->UpdateAfterChange();
+       },
+       "less than 2 states", "Sorry"},
       {"no vary entry in use", [](VaryFixture& t) { t.Settings().Vary[0].Use = 0; }, "", ""},
       {"alternative beyond 63", [](VaryFixture& t) { t.Settings().Vary[1] = {1, 70, 0, 1, 1.0, 2.0, 2}; },
        "The alternative value of a[70] cannot be varied: only a[0] to a[63] have alternative values", "Alert"},
@@ -262,4 +268,24 @@ TEST_F(VaryRun, RunsWithTheirOwnRangeAreScaledFromItOverAllSteps) {
         found = found || (call.points[1].x == t.view.VoltageToPixelRightHalf(-50.0) && call.points[1].y == expected);
     EXPECT_TRUE(found) << eachRound << " at y " << expected;
   }
+}
+
+namespace {
+struct VaryPgf : ProtocolSetup, ::testing::Test {};
+}  // namespace
+
+TEST_F(VaryPgf, StepsRecordIntoANewRecordingOfOneScale) {
+  Select(VeStimulation::CreateDefault());
+  document.pRecording = std::make_unique<RecordingRoot>();
+  document.pRecording->AppendSeries(new VeSeries);
+  Settings().Vary[0] = {1, 4, 0, 0, 10.0, 30.0, 2};
+  Settings().UseFixedScale = 0;
+  Settings().ScaleEachRound = 0;
+  view.VaryPgfExecution();
+  EXPECT_EQ(BoxTexts().size(), 2u);
+  ASSERT_EQ(SeriesCount(), 2);
+  auto* first = static_cast<VeSeries*>(ListObject::GetAt(document.pRecording->Series, 0));
+  auto* second = static_cast<VeSeries*>(ListObject::GetAt(document.pRecording->Series, 1));
+  EXPECT_EQ(first->ChannelScale[0], second->ChannelScale[0]);
+  EXPECT_EQ(document.model->A[4], channel.g);
 }
