@@ -245,6 +245,8 @@ TEST_F(ExportRun, NothingIsExportedWithoutAModelADataSetOrAKind) {
     EXPECT_TRUE(t.services->fileDialogs.empty()) << c.what;
     EXPECT_TRUE(t.window.contexts.empty()) << c.what;
     ASSERT_EQ(t.dialogs.proposedKinds.size(), c.dialogShown ? 1u : 0u) << c.what;
-    if (c.dialogShown) EXPECT_EQ(t.dialogs.proposedKinds[0], 4096) << c.what;
+    if (c.dialogShown) {
+      EXPECT_EQ(t.dialogs.proposedKinds[0], 4096) << c.what;
+    }
   }
 }
