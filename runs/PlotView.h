@@ -318,9 +318,23 @@ class PlotView {
   // overwritten by each spectrum run with the other spectrum arrays.
   DoubleArray SpectrumValue;
 
+  // The noise runs of the settings' two-pulse protocol.
+  // Go > Autocovariance: the autocovariance of the current at V2 after
+  // pulse 1, one curve per pulse starting evenly over t0, on the range
+  // AcRangeMin..AcRangeMax that it scans (and, while VaryStepping is set,
+  // widens), with the mean current after the step to V2.
+  void Autocovariance();
+  // Go > Variance: the single-channel variance through both pulses of each
+  // pulse of the family.
+  void Variance();
+  // Go > Variance-Mean: the variance against the mean current in pulse 2,
+  // with the parabola of the single-channel current i and the channel count
+  // N fitted to it until F12 (i asks new start values, r restarts).
+  void VarianceMean();
+
   // Vary Param: the run of command id (Go > Steady State 32806, Time Course
-  // 32807, Show Rates 32816, Dose response 32862, Execute Currently selected
-  // pgf 32940) once for every combination of the settings' vary table, all
+  // 32807, Autocovariance 32808, Show Rates 32816, Dose response 32862,
+  // Execute Currently selected pgf 32940) once for every combination of the settings' vary table, all
   // on one plot, each step ended by the user's "Actual values" box. The
   // steady-state tables of the steps go side by side to the clipboard, or
   // to the open export of kind "value dependent on vary steady state".
@@ -329,6 +343,7 @@ class PlotView {
   // the steps, then calls VaryParams.
   void VarySteadyState();
   void VaryTimeCourse();
+  void VaryAutocovariance();
   void VaryShowRates();
   void VaryDoseResponse();
   void VaryPgfExecution();

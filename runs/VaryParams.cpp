@@ -30,6 +30,7 @@ struct VaryRun {
 constexpr VaryRun kVaryRuns[] = {
     {kSteadyStateCommand, &PlotView::SteadyState, true},
     {32807, &PlotView::TimeCourse, true},
+    {32808, &PlotView::Autocovariance, false},
     {32816, &PlotView::ShowRates, false},
     {32862, &PlotView::DoseResponse, false},
     {kPgfCommand, &PlotView::ExecutePgf, true},
@@ -188,6 +189,12 @@ void PlotView::VarySteadyState() {
 }
 
 void PlotView::VaryTimeCourse() { VaryParams(32807); }
+
+void PlotView::VaryAutocovariance() {
+  AcRangeMax = -1e30;
+  AcRangeMin = 1e30;
+  VaryParams(32808);
+}
 
 void PlotView::VaryShowRates() {
   RateLogMax = -1e30;

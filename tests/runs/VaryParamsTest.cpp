@@ -289,3 +289,35 @@ TEST_F(VaryPgf, StepsRecordIntoANewRecordingOfOneScale) {
   EXPECT_EQ(first->ChannelScale[0], second->ChannelScale[0]);
   EXPECT_EQ(document.model->A[4], channel.g);
 }
+
+TEST_F(VaryRun, AutocovarianceRangesAccumulateOverAllSteps) {
+  // The autocovariance grows with the square of the single-channel current,
+  // so doubling the conductance A[4] quadruples the range.
+  auto ranges = [this](double highG) {
+    VaryFixture t;
+    t.Settings() = Settings();
+    t.Settings().Vary[0] = {1, 4, 0, 0, channel.g, highG, 2};
+    t.Settings().UseFixedScale = 0;
+    t.Settings().ScaleEachRound = 0;
+    t.Settings().NPulses = 2;
+    t.Settings().V1 = -80.0;
+    t.Settings().V2 = 20.0;
+    t.Settings().t0 = 4.0;
+    t.Settings().t1 = 5.0;
+    t.Settings().t2 = 10.0;
+    t.Settings().dt = 0.1;
+    t.Settings().Ymin = -2.0;
+    t.Settings().Ymax = 3.0;
+    t.view.VaryAutocovariance();
+    EXPECT_EQ(t.StepBoxes().size(), highG == channel.g ? 1u : 2u);
+    EXPECT_EQ(t.view.YMin, -2.0);
+    EXPECT_EQ(t.view.YMax, 3.0);
+    EXPECT_EQ(t.document.model->A[4], channel.g);
+    return std::make_pair(t.view.AcRangeMin, t.view.AcRangeMax);
+  };
+  const auto single = ranges(channel.g);
+  const auto both = ranges(2.0 * channel.g);
+  ASSERT_GT(single.second, 0.0);
+  EXPECT_NEAR(both.second, 4.0 * single.second, 1e-9 * single.second);
+  EXPECT_NEAR(both.first, single.first, 1e-9 * std::fabs(single.first) + 1e-300);
+}
