@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -248,5 +249,35 @@ TEST_F(ExportRun, NothingIsExportedWithoutAModelADataSetOrAKind) {
     if (c.dialogShown) {
       EXPECT_EQ(t.dialogs.proposedKinds[0], 4096) << c.what;
     }
+  }
+}
+
+TEST_F(ExportRun, DataAndFitEndsTheExportWhenAPromptIsRefused) {
+  struct Case {
+    const char* what;
+    std::vector<std::optional<std::string>> answers;
+    int average;
+    std::vector<std::string> prompts;
+  } cases[] = {
+      {"average cancelled", {std::nullopt}, 1, {"average hown many points?"}},
+      {"average below 1", {"0"}, 1, {"average hown many points?"}},
+      {"negative oocyte", {"3", "-1"}, 3, {"average hown many points?", "which oocyte"}},
+  };
+  for (const Case& c : cases) {
+    ExportFixture t;
+    MeasuredData& data = GetProgramState().DataSets;
+    data.NOocytes = 1;
+    data.Oocytes.resize(1);
+    t.Choose(ExportKind::DataAndFit);
+    for (const auto& answer : c.answers) t.services->promptAnswers.push_back(answer);
+    t.services->boxAnswers = {MessageResult::No};
+    t.view.Export();
+    std::vector<std::string> prompts;
+    for (const auto& prompt : t.services->prompts) prompts.push_back(prompt.prompt);
+    EXPECT_EQ(prompts, c.prompts) << c.what;
+    EXPECT_EQ(t.Settings().AverageNPoints, c.average) << c.what;
+    // The export begun ends with what it collected: nothing.
+    EXPECT_EQ(t.services->clipboardWrites, std::vector<std::string>{""}) << c.what;
+    EXPECT_EQ(t.view.Exporting, 0) << c.what;
   }
 }
