@@ -205,7 +205,7 @@ std::vector<Command> BuildTable() {
       Row(Cmd::LoadNewData, file, "Load \"new\" data").By(OnFrame<&CMainFrame::OnLoadNewData>),
       Row(32865, file, "Load KD and Tau data").By(OnFrame<&CMainFrame::OnLoadKDAndTauData>),
       Row(32928, file, "Load Trace"),
-      Row(32832, file, "&Export").Place(SeparatorBefore),
+      Row(32832, file, "&Export").Place(SeparatorBefore).By(OnPlot<&PlotView::Export>, HasDocumentWindow),
       Row(32876, file, "Write Equations on text file")
           .By(OnModelText<&ModelTextCommands::WriteEquations>, HasDocumentWindow),
       Row(Cmd::FilePrintSetup, "", "P&rint Setup...")
@@ -326,12 +326,16 @@ std::vector<Command> BuildTable() {
           .By(OnSplitt<&Splitt::OnExecutePgfWithRsCm>, HasDocumentWindow),
 
       // Vary Param
-      Row(Cmd::VarySteadyState, vary, "&Steady State").Tool(13, "Vary Steady State"),
-      Row(Cmd::VaryTimeCourse, vary, "&Time Course").Tool(12, "Vary Time Course"),
-      Row(32819, vary, "&Autocovariance"),
-      Row(32820, vary, "Show&Rates"),
-      Row(32863, vary, "Dose Response"),
-      Row(32944, vary, "pgf execution"),
+      Row(Cmd::VarySteadyState, vary, "&Steady State")
+          .Tool(13, "Vary Steady State")
+          .By(OnPlot<&PlotView::VarySteadyState>, HasDocumentWindow),
+      Row(Cmd::VaryTimeCourse, vary, "&Time Course")
+          .Tool(12, "Vary Time Course")
+          .By(OnPlot<&PlotView::VaryTimeCourse>, HasDocumentWindow),
+      Row(32819, vary, "&Autocovariance").By(OnPlot<&PlotView::VaryAutocovariance>, HasDocumentWindow),
+      Row(32820, vary, "Show&Rates").By(OnPlot<&PlotView::VaryShowRates>, HasDocumentWindow),
+      Row(32863, vary, "Dose Response").By(OnPlot<&PlotView::VaryDoseResponse>, HasDocumentWindow),
+      Row(32944, vary, "pgf execution").By(OnPlot<&PlotView::VaryPgfExecution>, HasDocumentWindow),
 
       // Show
       Row(Cmd::ShowData, show, "ShowData").By(OnSplitt<&Splitt::OnShowData>, HasDocumentWindow),

@@ -332,6 +332,37 @@ class PlotView {
   // N fitted to it until F12 (i asks new start values, r restarts).
   void VarianceMean();
 
+  // Vary Param: the run of command id (Go > Steady State 32806, Time Course
+  // 32807, Autocovariance 32808, Show Rates 32816, Dose response 32862,
+  // Execute Currently selected pgf 32940) once for every combination of the settings' vary table, all
+  // on one plot, each step ended by the user's "Actual values" box. The
+  // steady-state tables of the steps go side by side to the clipboard, or
+  // to the open export of kind "value dependent on vary steady state".
+  void VaryParams(int id);
+  // The Vary Param menu: each resets the y range that its run keeps across
+  // the steps, then calls VaryParams.
+  void VarySteadyState();
+  void VaryTimeCourse();
+  void VaryAutocovariance();
+  void VaryShowRates();
+  void VaryDoseResponse();
+  void VaryPgfExecution();
+  // File > Export: the kind chosen in the export dialog, written as a table
+  // to a file or to the clipboard; one operation per kind.
+  void Export();
+  void ExportTimeCourse();
+  void ExportSteadyState();
+  void ExportDataAndFit();
+  void ExportTails();
+  void ExportDoseResponse();
+  void ExportRates();
+  void ExportMeanAndVariance();
+  void ExportVaryValue();
+  void ExportLoops();
+  void ExportSteadyStateOfParameter();
+  // Writes text as it stands to the open export, file or clipboard text.
+  void ExportRawText(const std::string& text);
+
   // Go > Simulate: the stochastic current of the settings' channels through
   // the pulse protocol, once per pulse, drawn over each other; in the
   // drawing pass, on request, written as a TixFile and appended to Traces

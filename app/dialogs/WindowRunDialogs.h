@@ -7,6 +7,9 @@ class WindowRunDialogs : public RunDialogs {
  public:
   bool EditAdmittanceSettings(Params& settings) override;
   bool ChooseSpectrumExport(int* choice) override;
+  bool ChooseExport(int* kind, int* toFile) override;
+  bool ChooseSteadyStateParameter(SteadyStateParameterChoice* choice) override;
+  bool ChooseValuesToCalculate(Params& settings) override;
 };
 
 // The one instance the plot views use.

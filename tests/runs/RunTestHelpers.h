@@ -10,16 +10,25 @@
 #include "protocols/Params.h"
 #include "runs/RunDialogs.h"
 
-// Run dialogs answered from queues: each admittance answer edits the copy
-// of the settings and says whether the dialog ends with OK; each spectrum
-// answer is the choice made with OK, or nothing for Cancel. An empty queue
-// cancels. The choices proposed are logged.
+// Run dialogs answered from queues: each admittance and values-to-calculate
+// answer edits the copy of the settings and says whether the dialog ends
+// with OK; each spectrum answer is the choice made with OK, or nothing for
+// Cancel; each export answer edits the proposed kind and file switch, each
+// steady-state-parameter answer the proposed values, and says whether the
+// dialog ends with OK. An empty queue cancels. The choices proposed are
+// logged.
 class ScriptedRunDialogs : public RunDialogs {
  public:
   std::deque<std::function<bool(Params&)>> admittanceAnswers;
   std::deque<std::optional<int>> spectrumAnswers;
+  std::deque<std::function<bool(int* kind, int* toFile)>> exportAnswers;
+  std::deque<std::function<bool(SteadyStateParameterChoice&)>> parameterAnswers;
+  std::deque<std::function<bool(Params&)>> valuesAnswers;
   std::vector<int> proposedChoices;
+  std::vector<int> proposedKinds;
+  std::vector<SteadyStateParameterChoice> proposedParameters;
   int admittanceShown = 0;
+  int valuesShown = 0;
 
   bool EditAdmittanceSettings(Params& settings) override {
     ++admittanceShown;
@@ -37,6 +46,36 @@ class ScriptedRunDialogs : public RunDialogs {
     spectrumAnswers.pop_front();
     if (answer) *choice = *answer;
     return answer.has_value();
+  }
+  bool ChooseExport(int* kind, int* toFile) override {
+    proposedKinds.push_back(*kind);
+    if (exportAnswers.empty()) return false;
+    int k = *kind, f = *toFile;
+    const bool ok = exportAnswers.front()(&k, &f);
+    exportAnswers.pop_front();
+    if (ok) {
+      *kind = k;
+      *toFile = f;
+    }
+    return ok;
+  }
+  bool ChooseSteadyStateParameter(SteadyStateParameterChoice* choice) override {
+    proposedParameters.push_back(*choice);
+    if (parameterAnswers.empty()) return false;
+    SteadyStateParameterChoice copy = *choice;
+    const bool ok = parameterAnswers.front()(copy);
+    parameterAnswers.pop_front();
+    if (ok) *choice = copy;
+    return ok;
+  }
+  bool ChooseValuesToCalculate(Params& settings) override {
+    ++valuesShown;
+    if (valuesAnswers.empty()) return false;
+    Params copy = settings;
+    const bool ok = valuesAnswers.front()(copy);
+    valuesAnswers.pop_front();
+    if (ok) settings = copy;
+    return ok;
   }
 };
 
