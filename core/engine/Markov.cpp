@@ -82,7 +82,7 @@ void Markov::InitMarkov(int size) {
 }
 
 void Markov::SizeArrays(int size) {
-  for (LazyMatrix<double>* m : {&K, &SpectralGenerator, &AmplitudeTable, &ReducedInverse, &QT, &Reduced, &Amplitudes,
+  for (LazyMatrix<double>* m : {&K, &SpectralGenerator, &AmplitudeTable, &QT, &Reduced, &Amplitudes,
                                 &WorkInverse, &WorkGenerator, &WorkReduced, &NullVectors, &RightVectors, &LeftVectors,
                                 &AcovJoint, &AcovMeanProduct, &directStep_, &rowGenerator_, &acovStart_,
                                 &acovFromState_})

@@ -113,11 +113,9 @@ class Markov {
   LazyMatrix<double> AmplitudeTable;
   int n = 0;
   bool ComplexEigen = false;
-  // Eigenvector columns of the subset dwell times; overwritten by CalcSubsetDwellTimes.
-  LazyMatrix<double> ReducedInverse;
   // Column-form generator of K; written by SetRates and IsDefective.
   LazyMatrix<double> QT;
-  // Reduced matrix of IsDefective, and the inverse eigenvectors of CalcSubsetDwellTimes.
+  // Reduced matrix of IsDefective.
   LazyMatrix<double> Reduced;
   // Relaxation amplitudes, row = state (all n), column = component (n-1):
   // written by PrepareJump, PrepareAutocovariance (the last unit start) and
@@ -129,8 +127,8 @@ class Markov {
   // Complex amplitudes of the relaxation; complex eigenvectors of
   // CalcTransitionMatrix and CalcSubsetDwellTimes.
   LazyMatrix<complex> WorkColumnsC;
-  // Right-hand sides of CalcTransitionMatrix; eigenvector rows and their
-  // inverse in CalcSubsetDwellTimes.
+  // Right-hand sides of CalcTransitionMatrix; eigenvector rows of
+  // CalcSubsetDwellTimes.
   LazyMatrix<complex> WorkRowsC;
   // Steady state; written by SetRates, CalcTimeConstants and RestoreSolution.
   LazyVector<double> PInf;
@@ -222,8 +220,8 @@ class Markov {
   LazyVector<double> rootP_;
   // Eigenvalues of the symmetric form, ascending; same writers.
   LazyVector<double> symmetricValues_;
-  // Factors of the eigenvector matrix of PrepareEigenBasis (transposed) and
-  // of CalcTransitionMatrix.
+  // Factors of the eigenvector matrix of PrepareEigenBasis (transposed), of
+  // CalcTransitionMatrix, CalcSubsetDwellTimes and CalcComplexEigen.
   LuFactors factors_;
   // The steady-state elimination with its work storage: SetRates and CalcTimeConstants.
   StationaryDistribution stationary_;
@@ -232,7 +230,8 @@ class Markov {
   // eigenvalues of CalcTransitionMatrix, the entry distribution of
   // CalcSubsetDwellTimes.
   LazyVector<double> work_;
-  // The unit start of PrepareAutocovariance; S phi of CalcSubsetDwellTimes.
+  // The unit start of PrepareAutocovariance; S phi of CalcSubsetDwellTimes,
+  // overwritten by the component weights solved from it.
   LazyVector<double> start_;
   // Component weights of GetProbabilities and CalcAutocovariance (at t1);
   // the exponentials of CalcTransitionMatrix.
@@ -241,7 +240,7 @@ class Markov {
   LazyVector<double> weights2_;
   LazyVector<double> weights12_;
   // Complex coefficients of PrepareJump and PrepareAutocovariance; complex
-  // amplitudes of CalcSubsetDwellTimes.
+  // component weights, then amplitudes, of CalcSubsetDwellTimes.
   LazyVector<complex> workC_;
   // Complex eigenvalues of CalcTransitionMatrix and CalcSubsetDwellTimes.
   LazyVector<complex> valuesC_;
