@@ -253,7 +253,15 @@ class Model : public Markov {
   LazyMatrix<double> StateRates;
 
  private:
+  // Makes ParametersInForce the parameters expressions see now; a copy only
+  // while an alternative value replaces one.
   void BuildParametersInForce();
+  const double* ParametersInForce() const;
+  // The variables and state currents at V, and the automatic charges, with
+  // the parameters of the last BuildParametersInForce.
+  void EvaluateVariablesInForce(double V);
+  void EvaluateStatesInForce(double V);
+  void CalcAutomaticChargesInForce();
   bool RateInUse(int i, int j) const;
   // The value of tree at x with the parameters in force; p over all states
   // and R (NS x NS) may be null.
@@ -274,7 +282,10 @@ class Model : public Markov {
   // this version holds; the others keep their values.
   void TakeStoredFields(Model& source, int version);
 
+  // A with the alternative values in place; written by BuildParametersInForce
+  // and read through ParametersInForce while altParamsInForce_ is set.
   double paramsInForce_[MAXPARAMETERS] = {};
+  bool altParamsInForce_ = false;
   // The transition (from * MAXSTATESMODEL + to) whose bad rate SetVoltage
   // reported last, -1 when the last voltage had none.
   int refusedRate_ = -1;

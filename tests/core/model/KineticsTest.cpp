@@ -171,6 +171,40 @@ TEST(Kinetics, AlternativeParametersReplaceWithoutChangingA) {
   EXPECT_NEAR(model->GetRateValue(0.0, 0, 1), 30.0, 1e-12);
 }
 
+// Variables, rates and automatic charges see an alternative value exactly as
+// they see the same value in A, and A again once the alternatives are off.
+TEST(Kinetics, AlternativeParametersReachVariablesRatesAndCharges) {
+  auto build = [] {
+    auto model = BuildKineticModel({"0", "-2"}, Link(0, 1, "W[0]*EXP(V/25)", "A[1]*EXP(-V/A[2])"));
+    EXPECT_TRUE(model->AddVariable("A[0]+V/100"));
+    EXPECT_TRUE(model->Changecurrent("AUTO"));
+    model->SetUseCurrentFunction(1);
+    model->A[0] = 30.0;
+    model->A[1] = 70.0;
+    model->A[2] = 40.0;
+    return model;
+  };
+  auto plain = build();
+  plain->A[2] = 20.0;
+  auto alternative = build();
+  alternative->A[64 + 2] = 20.0;
+  alternative->UseAltParam[2] = 1;
+  alternative->UseAltArray = 1;
+  for (double V : {-40.0, 15.0}) {
+    ASSERT_TRUE(plain->SetVoltage(V, true));
+    ASSERT_TRUE(alternative->SetVoltage(V, true));
+    EXPECT_EQ(alternative->K[0][1], plain->K[0][1]) << V;
+    EXPECT_EQ(alternative->K[1][0], plain->K[1][0]) << V;
+    EXPECT_EQ(alternative->GetCharge(0, 1), plain->GetCharge(0, 1)) << V;
+    EXPECT_EQ(alternative->w[0], plain->w[0]) << V;
+  }
+  alternative->UseAltArray = 0;
+  alternative->A[0] = 50.0;
+  ASSERT_TRUE(alternative->SetVoltage(0.0, true));
+  EXPECT_EQ(alternative->w[0], 50.0);
+  EXPECT_EQ(alternative->K[1][0], 70.0);
+}
+
 TEST(Kinetics, VariablesAreEvaluatedInOrderAtTheVoltage) {
   auto model = ClosedOpen();
   ASSERT_TRUE(model->AddVariable("V*2"));
