@@ -169,7 +169,8 @@ bool Markov::HasDetailedBalance(int size, double** k, const double* p) {
     for (int j = i + 1; j < size; ++j) {
       const double forward = p[i] * k[i][j];
       const double backward = p[j] * k[j][i];
-      if (std::fabs(forward - backward) > kBalanceTolerance * std::fmax(forward, backward)) return false;
+      const double larger = forward > backward ? forward : backward;
+      if (std::fabs(forward - backward) > kBalanceTolerance * larger) return false;
     }
   return true;
 }
