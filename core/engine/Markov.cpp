@@ -85,7 +85,7 @@ void Markov::SizeArrays(int size) {
   for (LazyMatrix<double>* m : {&K, &SpectralGenerator, &AmplitudeTable, &QT, &Reduced, &Amplitudes,
                                 &WorkInverse, &WorkGenerator, &WorkReduced, &NullVectors, &RightVectors, &LeftVectors,
                                 &AcovJoint, &AcovMeanProduct, &directStep_, &rowGenerator_, &acovStart_,
-                                &acovFromState_})
+                                &acovFromState_, &amplitudesByComponent_})
     m->Resize(size);
   for (LazyMatrix<complex>* m : {&WorkColumnsC, &WorkRowsC, &EigenvectorsC, &EigenvectorsCInverse}) m->Resize(size);
   for (LazyVector<double>* v : {&Taus, &PInf, &AcovRates, &directStart_, &directLast_, &rootP_, &symmetricValues_,
@@ -420,6 +420,43 @@ bool Markov::GetProbabilities(double t, double* p) {
   if (direct_) return DirectProbabilities(t, p);
   if (!amplitudesValid_) return false;
   CalcProbabilities(n, t, PInf, Amplitudes, Taus, p);
+  return true;
+}
+
+// P = E W over blocks of times, E[k][j] the weight of component j at time k
+// and W[j] the amplitudes of component j: each row sums its terms in the
+// order of CalcProbabilities, and one pass over W serves a whole block.
+bool Markov::GetProbabilitiesAt(const double* times, int count, double** P) {
+  assert(count >= 0 && (count == 0 || (times != nullptr && P != nullptr)));
+  if (n < 2 || !steadyStateFound_) return false;
+  if (direct_) {
+    for (int k = 0; k < count; ++k)
+      if (!DirectProbabilities(times[k], P[k])) return false;
+    return true;
+  }
+  if (!amplitudesValid_) return false;
+  constexpr int kBlock = 8;
+  const int m = n - 1;
+  double** W = amplitudesByComponent_;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < m; ++j) W[j][i] = Amplitudes[i][j];
+  blockWeights_.resize(static_cast<std::size_t>(kBlock) * m);
+  double* E = blockWeights_.data();
+  for (int first = 0; first < count; first += kBlock) {
+    const int rows = std::min(kBlock, count - first);
+    for (int b = 0; b < rows; ++b) {
+      WeightsFromTaus(m, times[first + b], Taus, IsReal, E + b * m);
+      for (int i = 0; i < n; ++i) P[first + b][i] = PInf[i];
+    }
+    for (int j = 0; j < m; ++j) {
+      const double* w = W[j];
+      for (int b = 0; b < rows; ++b) {
+        const double e = E[b * m + j];
+        double* row = P[first + b];
+        for (int i = 0; i < n; ++i) row[i] += w[i] * e;
+      }
+    }
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/engine/LazyArrays.h"
 #include "core/engine/StationaryDistribution.h"
@@ -69,6 +70,10 @@ class Markov {
   void CalcProbabilities(int n, double t, const double* pInf, double** A, const double* taus, double* p);
   // False when no steady state was found or no time course is prepared.
   bool GetProbabilities(double t, double* p);
+  // GetProbabilities at count times into the rows of P (count x n): the
+  // relaxation at all times as one product of the component weights at each
+  // time with the amplitudes.
+  bool GetProbabilitiesAt(const double* times, int count, double** P);
   // taus[0..n-2] and the n x n table M: M[i][j] the amplitude of state i in
   // component j, last column the steady state. False, writing nothing, when
   // the prepared relaxation has no amplitudes.
@@ -236,6 +241,10 @@ class Markov {
   // Component weights of GetProbabilities and CalcAutocovariance (at t1);
   // the exponentials of CalcTransitionMatrix.
   LazyVector<double> weights_;
+  // Amplitudes by component (row j = component j over the states), and the
+  // component weights of a block of times; written by GetProbabilitiesAt.
+  LazyMatrix<double> amplitudesByComponent_;
+  std::vector<double> blockWeights_;
   // Component weights of CalcAutocovariance at t2 and at t1 + t2.
   LazyVector<double> weights2_;
   LazyVector<double> weights12_;

@@ -84,13 +84,31 @@ bool Model::GetTimeCourse(double t, double* I, double* p) {
     return true;
   }
   if (!GetProbabilities(t, p)) return false;
+  *I = TimeCourseCurrent(p);
+  return true;
+}
+
+bool Model::GetTimeCourseAt(const double* times, int count, double* I, double** p) {
+  if (!Solved || !JumpPrepared) return false;
+  if (NF == 1) {
+    for (int k = 0; k < count; ++k) {
+      p[k][0] = 1.0;
+      I[k] = ScaledCurrent(UseChannelCurrent ? EffectiveStates[0].I : 0.0);
+    }
+    return true;
+  }
+  if (!GetProbabilitiesAt(times, count, p)) return false;
+  for (int k = 0; k < count; ++k) I[k] = TimeCourseCurrent(p[k]);
+  return true;
+}
+
+double Model::TimeCourseCurrent(const double* p) {
   double current = UseChannelCurrent ? EffectiveChannelCurrent(p) : 0.0;
   if (UseCurrentFunction) {
     ExpandToAllStates(p, allStatesWork_);
     current += CalcTransporterCurrent(V, allStatesWork_, StateRates);
   }
-  *I = ScaledCurrent(current);
-  return true;
+  return ScaledCurrent(current);
 }
 
 bool Model::GetTimeCourseAllStates(double t, double* I, double* p) {

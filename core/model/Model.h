@@ -218,6 +218,8 @@ class Model : public Markov {
   bool PrepareJump(const double* p0);
   bool PrepareJumpAllStates(const double* p0);
   bool GetTimeCourse(double t, double* I, double* p);
+  // GetTimeCourse at count times: I[k] and the row p[k] (NF entries) at times[k].
+  bool GetTimeCourseAt(const double* times, int count, double* I, double** p);
   bool GetTimeCourseAllStates(double t, double* I, double* p);
   bool GetVarianceAtTime(double t, double* var);
   bool PrepareAutocovariance(const double* p0);
@@ -256,6 +258,8 @@ class Model : public Markov {
   // Makes ParametersInForce the parameters expressions see now; a copy only
   // while an alternative value replaces one.
   void BuildParametersInForce();
+  // The scaled current of the effective-state probabilities p of a time course.
+  double TimeCourseCurrent(const double* p);
   const double* ParametersInForce() const;
   // The variables and state currents at V, and the automatic charges, with
   // the parameters of the last BuildParametersInForce.

@@ -361,6 +361,29 @@ TEST(Kinetics, HundredStateChainRelaxesAsTheExactSolution) {
   }
 }
 
+// The current of the channel and of the automatic gating charges at every time.
+TEST(Kinetics, TimeCourseAtManyTimesIsTheTimeCourseAtEach) {
+  auto model = BuildKineticModel({"0", "-1", "0.5"}, {{0, 1, "300*EXP(V/25)"}, {1, 0, "100"}, {1, 2, "50"},
+                                                      {2, 1, "20*EXP(-V/30)"}, {2, 0, "5"}, {0, 2, "1"}});
+  ASSERT_TRUE(model->Changecurrent("AUTO"));
+  model->SetUseCurrentFunction(1);
+  ASSERT_TRUE(model->SetVoltage(-10.0, true));
+  const double start[] = {1.0, 0.0, 0.0};
+  const std::vector<double> times = {0.0, 1e-4, 3e-3, 0.02, 0.1, 0.5, 1e-3, 2.0, 5.0};
+  ASSERT_TRUE(model->PrepareJump(start));
+  std::vector<double> I(times.size());
+  std::vector<std::vector<double>> p(times.size(), std::vector<double>(3));
+  std::vector<double*> rows;
+  for (auto& row : p) rows.push_back(row.data());
+  ASSERT_TRUE(model->GetTimeCourseAt(times.data(), static_cast<int>(times.size()), I.data(), rows.data()));
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    double current = 0.0, each[3];
+    ASSERT_TRUE(model->GetTimeCourse(times[k], &current, each));
+    EXPECT_NEAR(I[k], current, 1e-12 * std::fabs(current)) << times[k];
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[k][i], each[i], 1e-12) << times[k];
+  }
+}
+
 TEST(Kinetics, TheDefectiveChainHasATimeCourseButNoTerms) {
   // 0 -> 1 -> 2 at rate 1: p1(t) = t e^-t, which no sum of exponentials gives.
   auto model = BuildKineticModel({"0", "-1", "0"}, {{0, 1, "1"}, {1, 2, "1"}});

@@ -52,7 +52,9 @@ TEST(LuFactors, SolvesOrReportsSingularAndNonFiniteMatrices) {
     EXPECT_EQ(factors.Order(), factored ? a.n : 0) << c.name;
     for (std::size_t i = 0; i < c.a.size(); ++i)
       for (std::size_t j = 0; j < c.a.size(); ++j)
-        if (!std::isnan(original[i][j])) EXPECT_EQ(a.data[i][j], original[i][j]) << c.name;
+        if (!std::isnan(original[i][j])) {
+          EXPECT_EQ(a.data[i][j], original[i][j]) << c.name;
+        }
     if (!factored) {
       EXPECT_EQ(factors.ReciprocalCondition(), 0.0) << c.name;
       continue;
