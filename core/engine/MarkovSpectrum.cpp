@@ -22,6 +22,9 @@ constexpr double kTransitionTolerance = 1e-12;
 // Eigenvalues whose relative difference is within this are one repeated value.
 constexpr double kRepeatTolerance = 1e-12;
 
+// Eigenvectors of the selected states whose matrix is conditioned worse than
+// this (a defective subset generator) give no amplitudes.
+constexpr double kMaxSubsetBasisCondition = 1e8;
 constexpr const char* kSingularSubsetVectors = "The eigenvectors of the selected states are singular";
 
 }  // namespace
@@ -288,7 +291,7 @@ bool Markov::CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* i
   amplitudesValid_ = false;
   if (allReal) {
     double* y = sPhi;
-    if (!factors_.Factor(R, m, true)) {
+    if (!factors_.Factor(R, m, true) || factors_.ReciprocalCondition() * kMaxSubsetBasisCondition < 1.0) {
       Alert(kSingularSubsetVectors);
       return false;
     }
@@ -322,7 +325,7 @@ bool Markov::CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* i
           rows[k + 1][i] = std::conj(rows[k][i]);
         }
       });
-  if (!factors_.Factor(rows, m, true)) {
+  if (!factors_.Factor(rows, m, true) || factors_.ReciprocalCondition() * kMaxSubsetBasisCondition < 1.0) {
     Alert(kSingularSubsetVectors);
     return false;
   }
