@@ -186,7 +186,8 @@ bool Markov::SymmetricDecomposition(int size, double** k, const double* p, doubl
     for (int j = 0; j < size; ++j)
       if (j != i) exit += k[i][j];
     S[i][i] = -exit;
-    for (int j = i + 1; j < size; ++j) S[i][j] = S[j][i] = std::sqrt(k[i][j]) * std::sqrt(k[j][i]);
+    for (int j = i + 1; j < size; ++j)
+      S[i][j] = S[j][i] = k[i][j] == 0.0 || k[j][i] == 0.0 ? 0.0 : std::sqrt(k[i][j]) * std::sqrt(k[j][i]);
   }
   double* lambda = symmetricValues_;
   if (!SymmetricEigenDecompose(S, size, lambda, L)) return false;
