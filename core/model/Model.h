@@ -221,6 +221,8 @@ class Model : public Markov {
   // GetTimeCourse at count times: I[k] and the row p[k] (NF entries) at times[k].
   bool GetTimeCourseAt(const double* times, int count, double* I, double** p);
   bool GetTimeCourseAllStates(double t, double* I, double* p);
+  // GetTimeCourseAllStates at count times; the rows p[k] hold NS entries.
+  bool GetTimeCourseAllStatesAt(const double* times, int count, double* I, double** p);
   bool GetVarianceAtTime(double t, double* var);
   bool PrepareAutocovariance(const double* p0);
   bool PrepareAutocovarianceAllStates(const double* p0);
@@ -260,6 +262,8 @@ class Model : public Markov {
   void BuildParametersInForce();
   // The scaled current of the effective-state probabilities p of a time course.
   double TimeCourseCurrent(const double* p);
+  // The same from the effective-state probabilities q and their expansion p over all states.
+  double AllStatesTimeCourseCurrent(const double* q, const double* p);
   const double* ParametersInForce() const;
   // The variables and state currents at V, and the automatic charges, with
   // the parameters of the last BuildParametersInForce.
