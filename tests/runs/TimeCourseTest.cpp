@@ -129,25 +129,24 @@ TEST_F(TimeCourseRun, LongPulsesFollowTheRelaxationAcrossASwitch) {
     SCOPED_TRACE(allStates);
     Params& s = Settings();
     s.AllStates = allStates;
-    s.t1 = s.t2 = 3.0;
-    s.dt = 1.0 / 64.0;
+    s.t1 = s.t2 = 20.0;
     s.SwitchParams = 1;
-    s.TSwitchToAlt = 1.0;
+    s.TSwitchToAlt = 10.0;
     s.TSwitchBack = 100.0;
     TwoStateChannel alternative = channel;
     alternative.a0 = 4.0;
     document.model->UseAltParam[0] = 1;
     document.model->A[64] = alternative.a0;
     const auto rows = ExportedRows(&PlotView::TimeCourse);
-    const int steps = 192;
+    const int steps = 160;
     ASSERT_EQ(rows.size(), 1u + 2 * steps);
     const double pHold = channel.POpen(s.VHold);
-    const double pSwitch = channel.POpenAfter(s.V1, pHold, 1.0);
+    const double pSwitch = channel.POpenAfter(s.V1, pHold, 10.0);
     auto pulse1 = [&](double e) {
-      return e <= 1.0 ? channel.POpenAfter(s.V1, pHold, e) : alternative.POpenAfter(s.V1, pSwitch, e - 1.0);
+      return e <= 10.0 ? channel.POpenAfter(s.V1, pHold, e) : alternative.POpenAfter(s.V1, pSwitch, e - 10.0);
     };
-    for (int j = 1; j < steps; ++j) ExpectRow(rows[1 + j], s.t0 + j * s.dt, s.V1, pulse1(j * s.dt));
-    for (int j = 0; j < steps; ++j)
+    for (int j = 1; j <= steps; ++j) ExpectRow(rows[1 + j], s.t0 + j * s.dt, s.V1, pulse1(j * s.dt));
+    for (int j = 1; j < steps; ++j)
       ExpectRow(rows[1 + steps + j], s.t0 + s.t1 + j * s.dt, s.V2,
                 alternative.POpenAfter(s.V2, pulse1(s.t1), j * s.dt));
   }

@@ -384,6 +384,34 @@ TEST(Kinetics, TimeCourseAtManyTimesIsTheTimeCourseAtEach) {
   }
 }
 
+// Over all states of a model with a fast group, and with one effective state.
+TEST(Kinetics, TimeCourseOverAllStatesAtManyTimesIsTheTimeCourseAtEach) {
+  auto grouped = BuildKineticModel({"0", "-1", "-3", "0.5"},
+                                   Join({Link(0, 1, "1e6", "2e6", 1), Link(1, 2, "30", "10"), Link(2, 3, "5", "40")}));
+  auto single = BuildKineticModel({"-1", "-1"}, Link(0, 1, "1", "2", 1));
+  for (Model* model : {grouped.get(), single.get()}) {
+    const int n = model->GetNStates();
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(model->SetVoltage(0.0, true));
+    std::vector<double> start(model->GetNEffectiveStates(), 0.0);
+    start[0] = 1.0;
+    ASSERT_TRUE(model->PrepareJump(start.data()));
+    const std::vector<double> times = {0.0, 0.01, 0.003, 0.2, 1.0};
+    std::vector<double> I(times.size());
+    std::vector<std::vector<double>> p(times.size(), std::vector<double>(n, -1.0));
+    std::vector<double*> rows;
+    for (auto& row : p) rows.push_back(row.data());
+    ASSERT_TRUE(model->GetTimeCourseAllStatesAt(times.data(), static_cast<int>(times.size()), I.data(), rows.data()));
+    for (std::size_t k = 0; k < times.size(); ++k) {
+      double current = 0.0;
+      std::vector<double> each(n);
+      ASSERT_TRUE(model->GetTimeCourseAllStates(times[k], &current, each.data()));
+      EXPECT_NEAR(I[k], current, 1e-12 * std::fabs(current)) << times[k];
+      for (int i = 0; i < n; ++i) EXPECT_NEAR(p[k][i], each[i], 1e-12) << times[k] << " state " << i;
+    }
+  }
+}
+
 TEST(Kinetics, TheDefectiveChainHasATimeCourseButNoTerms) {
   // 0 -> 1 -> 2 at rate 1: p1(t) = t e^-t, which no sum of exponentials gives.
   auto model = BuildKineticModel({"0", "-1", "0"}, {{0, 1, "1"}, {1, 2, "1"}});
