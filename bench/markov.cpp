@@ -88,10 +88,33 @@ void TimeCourse(benchmark::State& state) {
   ReportNews(state, before);
 }
 
+// The same 1000 points from one call.
+void TimeCourseAtOnce(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Markov m;
+  LoadBirthDeath(m, n);
+  m.SetRates(m.K);
+  std::vector<double> p0(n, 0.0), times(1000);
+  p0[0] = 1.0;
+  for (int k = 0; k < 1000; ++k) times[k] = 1e-3 * k;
+  std::vector<double> storage(1000 * static_cast<std::size_t>(n));
+  std::vector<double*> rows(1000);
+  for (int k = 0; k < 1000; ++k) rows[k] = storage.data() + static_cast<std::size_t>(k) * n;
+  m.PrepareJump(p0.data());
+  const long before = newCount;
+  for (auto _ : state) {
+    m.PrepareJump(p0.data());
+    m.GetProbabilitiesAt(times.data(), 1000, rows.data());
+    benchmark::DoNotOptimize(storage.data());
+  }
+  ReportNews(state, before);
+}
+
 }  // namespace
 
 BENCHMARK(SteadyState)->Arg(5)->Arg(20)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TimeConstants)->Arg(5)->Arg(20)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TimeCourse)->Arg(5)->Arg(20)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TimeCourseAtOnce)->Arg(5)->Arg(20)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

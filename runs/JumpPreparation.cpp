@@ -41,6 +41,11 @@ bool RunTimeCourse(Model& model, const Params& settings, double t, double* I, do
   return true;
 }
 
+bool RunTimeCourseAt(Model& model, const Params& settings, const double* times, int count, double* I, double** p) {
+  return settings.AllStates ? model.GetTimeCourseAllStatesAt(times, count, I, p)
+                            : model.GetTimeCourseAt(times, count, I, p);
+}
+
 void SumOverEffectiveStates(const Model& model, const double* p, double* q) {
   for (int g = 0; g < model.GetNEffectiveStates(); ++g) {
     const EffectiveState& group = model.EffectiveStates[g];

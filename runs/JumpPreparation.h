@@ -28,6 +28,10 @@ bool RunSteadyState(Model& model, const Params& settings, double* I, double* p);
 // The current and probabilities at time t after the prepared jump; false,
 // writing nothing, when the model cannot compute them.
 bool RunTimeCourse(Model& model, const Params& settings, double t, double* I, double* p);
+// RunTimeCourse at count times into I[k] and the rows p[k] (MAXSTATESMODEL
+// entries each), computed together; false when the model cannot compute
+// them, the rows then undefined.
+bool RunTimeCourseAt(Model& model, const Params& settings, const double* times, int count, double* I, double** p);
 
 // q[g] = the sum of p (over all states of the model) over effective state g.
 void SumOverEffectiveStates(const Model& model, const double* p, double* q);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/util/ModelLimits.h"
 #include "platform/Services.h"
@@ -20,7 +21,9 @@ struct CoursePoint {
 class TimeCourseDrawing {
  public:
   TimeCourseDrawing(PlotView& view, const Params& settings, double total)
-      : view_(view), settings_(settings), total_(total), n_(RunStateCount(*view.pModel, settings)) {}
+      : view_(view), settings_(settings), total_(total), n_(RunStateCount(*view.pModel, settings)) {
+    for (int k = 0; k < kAhead; ++k) aheadRows_[k] = ahead_[k].p;
+  }
 
   void Pulses() {
     for (int k = 0; k < settings_.NPulses; ++k) OnePulse(k, PulseOf(settings_, k));
@@ -49,36 +52,76 @@ class TimeCourseDrawing {
     int switchedToAlt = 0, switchedBack = 0;
     model.SetVoltage(pulse.V1, true);
     PrepareRunJump(view_, at_.p);
+    ClearAhead();
     double e = settings_.dt, r = settings_.dt, previous = 0.0;
     for (; e <= pulse.T1; e += settings_.dt, r += settings_.dt) {
-      Step(settings_.t0 + previous, settings_.t0 + e, r);
+      Step(settings_.t0 + previous, settings_.t0 + e, e, r, pulse.T1);
       previous = e;
-      view_.SwitchAltParams(k, 1, &switchedToAlt, &switchedBack, &e, &r, at_.p);
+      Switch(k, 1, &switchedToAlt, &switchedBack, &e, &r);
     }
 
     const double offset = settings_.t0 + pulse.T1;
     model.SetVoltage(pulse.V2, true);
     PrepareRunJump(view_, at_.p);
+    ClearAhead();
     // The switch counts the time from the start of pulse 1 on: one step past
     // the elapsed time at which the pulse-1 loop stopped.
     double s = e + settings_.dt;
     previous = 0.0;
     e = r = settings_.dt;
     for (; e <= pulse.T2; e += settings_.dt, r += settings_.dt, s += settings_.dt) {
-      Step(offset + previous, offset + e, r);
+      Step(offset + previous, offset + e, e, r, pulse.T2);
       previous = e;
-      view_.SwitchAltParams(k, 2, &switchedToAlt, &switchedBack, &s, &r, at_.p);
+      Switch(k, 2, &switchedToAlt, &switchedBack, &s, &r);
     }
   }
 
+  // The alternative-parameter switch; a switch prepares a new jump, which
+  // the points ahead do not follow.
+  void Switch(int k, int pulse, int* switchedToAlt, int* switchedBack, double* t, double* r) {
+    const int toAlt = *switchedToAlt, back = *switchedBack;
+    view_.SwitchAltParams(k, pulse, switchedToAlt, switchedBack, t, r, at_.p);
+    if (*switchedToAlt != toAlt || *switchedBack != back) ClearAhead();
+  }
+
   // The step from the point reached to the time course at r after the
-  // last prepared jump, drawn from t1 to t2.
-  void Step(double t1, double t2, double r) {
+  // last prepared jump, drawn from t1 to t2; e is the elapsed time of the
+  // pulse, which ends at end.
+  void Step(double t1, double t2, double e, double r, double end) {
     next_.I = at_.I;
     std::copy_n(at_.p, n_, next_.p);
-    RunTimeCourse(*view_.pModel, settings_, r, &next_.I, next_.p);
+    if (!TakeAhead(e, r, end)) RunTimeCourse(*view_.pModel, settings_, r, &next_.I, next_.p);
     view_.DrawTimeCourseStep(t1, t2, total_, at_.I, next_.I, at_.p, next_.p);
     std::swap(at_, next_);
+  }
+
+  void ClearAhead() {
+    aheadCount_ = aheadNext_ = 0;
+    aheadFailed_ = false;
+  }
+
+  // The point at r into next_ from the points ahead, computing the next ones
+  // first when they are used up; false when they cannot be computed together.
+  bool TakeAhead(double e, double r, double end) {
+    if (aheadNext_ >= aheadCount_ || aheadTimes_[aheadNext_] != r) FillAhead(e, r, end);
+    if (aheadNext_ >= aheadCount_) return false;
+    const int k = aheadNext_++;
+    next_.I = aheadI_[k];
+    std::copy_n(ahead_[k].p, n_, next_.p);
+    return true;
+  }
+
+  // The relaxation times of the steps from (e, r) on, advanced as the pulse
+  // loops advance them, until e passes end.
+  void FillAhead(double e, double r, double end) {
+    aheadCount_ = aheadNext_ = 0;
+    if (aheadFailed_) return;
+    int count = 0;
+    for (; count < kAhead && e <= end; e += settings_.dt, r += settings_.dt) aheadTimes_[count++] = r;
+    if (RunTimeCourseAt(*view_.pModel, settings_, aheadTimes_, count, aheadI_, aheadRows_))
+      aheadCount_ = count;
+    else
+      aheadFailed_ = true;
   }
 
   PlotView& view_;
@@ -88,6 +131,17 @@ class TimeCourseDrawing {
   // The point the course has reached and the one it steps to; overwritten by every step.
   CoursePoint at_;
   CoursePoint next_;
+  // The points at the next relaxation times of the jump, computed together
+  // by FillAhead and taken in turn by TakeAhead; a new jump clears them, and
+  // a failure to compute them leaves the rest of the jump to single steps.
+  static constexpr int kAhead = 128;
+  double aheadTimes_[kAhead] = {};
+  double aheadI_[kAhead] = {};
+  std::vector<CoursePoint> ahead_ = std::vector<CoursePoint>(kAhead);
+  double* aheadRows_[kAhead] = {};
+  int aheadCount_ = 0;
+  int aheadNext_ = 0;
+  bool aheadFailed_ = false;
 };
 }  // namespace
 

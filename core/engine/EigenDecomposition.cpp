@@ -49,7 +49,9 @@ SolverArrays* Solve(int job, double** A, int n) {
 // sqrt(x^2 + y^2), through the library's careful hypot only where the
 // squares could overflow or underflow.
 double Hypotenuse(double x, double y) {
-  const double big = std::fmax(std::fabs(x), std::fabs(y));
+  const double ax = std::fabs(x);
+  const double ay = std::fabs(y);
+  const double big = ax > ay ? ax : ay;
   if (big < 1e150 && big > 1e-150) return std::sqrt(x * x + y * y);
   return std::hypot(x, y);
 }
@@ -202,29 +204,39 @@ bool SymmetricEigenDecompose(double** A, int n, double* lambda, double** V) {
   assert(n >= 1 && A != nullptr && lambda != nullptr);
   thread_local alglib::real_2d_array a, z;
   thread_local alglib::real_1d_array d;
-  if (a.rows() != n || a.cols() != n) a.setlength(n, n);
   bool ok = true;
+  bool tridiagonal = true;
   for (int i = 0; i < n; ++i)
     for (int j = i; j < n; ++j) {
-      a[i][j] = A[i][j];
       ok = ok && std::isfinite(A[i][j]);
+      tridiagonal = tridiagonal && (j <= i + 1 || A[i][j] == 0.0);
     }
   try {
     if (V) {
+      if (a.rows() != n || a.cols() != n) a.setlength(n, n);
+      for (int i = 0; i < n; ++i)
+        for (int j = i; j < n; ++j) a[i][j] = A[i][j];
       ok = ok && alglib::smatrixevd(a, n, 1, true, d, z);
     } else if (ok) {
-      // The eigenvalues alone: the solver's reduction to tridiagonal form,
-      // then a QL iteration without the solver's per-operation overhead.
-      thread_local alglib::real_1d_array tau, e;
-      thread_local std::vector<double> diagonal, offDiagonal;
-      alglib::smatrixtd(a, n, true, tau, d, e);
-      diagonal.assign(n, 0.0);
+      // The eigenvalues alone: the solver's reduction to tridiagonal form
+      // where A is not yet in it (a chain), then a QL iteration without the
+      // solver's per-operation overhead.
+      thread_local std::vector<double> offDiagonal;
       offDiagonal.assign(n, 0.0);
-      for (int i = 0; i < n; ++i) diagonal[i] = d[i];
-      for (int i = 0; i + 1 < n; ++i) offDiagonal[i] = e[i];
-      ok = TridiagonalEigenvalues(n, diagonal.data(), offDiagonal.data());
-      std::sort(diagonal.begin(), diagonal.end());
-      for (int i = 0; i < n; ++i) d[i] = diagonal[i];
+      if (tridiagonal) {
+        for (int i = 0; i < n; ++i) lambda[i] = A[i][i];
+        for (int i = 0; i + 1 < n; ++i) offDiagonal[i] = A[i][i + 1];
+      } else {
+        thread_local alglib::real_1d_array tau, e;
+        if (a.rows() != n || a.cols() != n) a.setlength(n, n);
+        for (int i = 0; i < n; ++i)
+          for (int j = i; j < n; ++j) a[i][j] = A[i][j];
+        alglib::smatrixtd(a, n, true, tau, d, e);
+        for (int i = 0; i < n; ++i) lambda[i] = d[i];
+        for (int i = 0; i + 1 < n; ++i) offDiagonal[i] = e[i];
+      }
+      ok = TridiagonalEigenvalues(n, lambda, offDiagonal.data());
+      std::sort(lambda, lambda + n);
     }
   } catch (const alglib::ap_error&) {
     ok = false;
@@ -237,9 +249,9 @@ bool SymmetricEigenDecompose(double** A, int n, double* lambda, double** V) {
     }
     return false;
   }
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && V; ++i) {
     lambda[i] = d[i];
-    for (int k = 0; k < n && V; ++k) V[i][k] = z[k][i];
+    for (int k = 0; k < n; ++k) V[i][k] = z[k][i];
   }
   return true;
 }

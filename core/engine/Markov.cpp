@@ -82,10 +82,10 @@ void Markov::InitMarkov(int size) {
 }
 
 void Markov::SizeArrays(int size) {
-  for (LazyMatrix<double>* m : {&K, &SpectralGenerator, &AmplitudeTable, &ReducedInverse, &QT, &Reduced, &Amplitudes,
+  for (LazyMatrix<double>* m : {&K, &SpectralGenerator, &AmplitudeTable, &QT, &Reduced, &Amplitudes,
                                 &WorkInverse, &WorkGenerator, &WorkReduced, &NullVectors, &RightVectors, &LeftVectors,
                                 &AcovJoint, &AcovMeanProduct, &directStep_, &rowGenerator_, &acovStart_,
-                                &acovFromState_})
+                                &acovFromState_, &amplitudesByComponent_})
     m->Resize(size);
   for (LazyMatrix<complex>* m : {&WorkColumnsC, &WorkRowsC, &EigenvectorsC, &EigenvectorsCInverse}) m->Resize(size);
   for (LazyVector<double>* v : {&Taus, &PInf, &AcovRates, &directStart_, &directLast_, &rootP_, &symmetricValues_,
@@ -169,7 +169,8 @@ bool Markov::HasDetailedBalance(int size, double** k, const double* p) {
     for (int j = i + 1; j < size; ++j) {
       const double forward = p[i] * k[i][j];
       const double backward = p[j] * k[j][i];
-      if (std::fabs(forward - backward) > kBalanceTolerance * std::fmax(forward, backward)) return false;
+      const double larger = forward > backward ? forward : backward;
+      if (std::fabs(forward - backward) > kBalanceTolerance * larger) return false;
     }
   return true;
 }
@@ -185,7 +186,8 @@ bool Markov::SymmetricDecomposition(int size, double** k, const double* p, doubl
     for (int j = 0; j < size; ++j)
       if (j != i) exit += k[i][j];
     S[i][i] = -exit;
-    for (int j = i + 1; j < size; ++j) S[i][j] = S[j][i] = std::sqrt(k[i][j]) * std::sqrt(k[j][i]);
+    for (int j = i + 1; j < size; ++j)
+      S[i][j] = S[j][i] = k[i][j] == 0.0 || k[j][i] == 0.0 ? 0.0 : std::sqrt(k[i][j]) * std::sqrt(k[j][i]);
   }
   double* lambda = symmetricValues_;
   if (!SymmetricEigenDecompose(S, size, lambda, L)) return false;
@@ -419,6 +421,43 @@ bool Markov::GetProbabilities(double t, double* p) {
   if (direct_) return DirectProbabilities(t, p);
   if (!amplitudesValid_) return false;
   CalcProbabilities(n, t, PInf, Amplitudes, Taus, p);
+  return true;
+}
+
+// P = E W over blocks of times, E[k][j] the weight of component j at time k
+// and W[j] the amplitudes of component j: each row sums its terms in the
+// order of CalcProbabilities, and one pass over W serves a whole block.
+bool Markov::GetProbabilitiesAt(const double* times, int count, double** P) {
+  assert(count >= 0 && (count == 0 || (times != nullptr && P != nullptr)));
+  if (n < 2 || !steadyStateFound_) return false;
+  if (direct_) {
+    for (int k = 0; k < count; ++k)
+      if (!DirectProbabilities(times[k], P[k])) return false;
+    return true;
+  }
+  if (!amplitudesValid_) return false;
+  constexpr int kBlock = 8;
+  const int m = n - 1;
+  double** W = amplitudesByComponent_;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < m; ++j) W[j][i] = Amplitudes[i][j];
+  blockWeights_.resize(static_cast<std::size_t>(kBlock) * m);
+  double* E = blockWeights_.data();
+  for (int first = 0; first < count; first += kBlock) {
+    const int rows = std::min(kBlock, count - first);
+    for (int b = 0; b < rows; ++b) {
+      WeightsFromTaus(m, times[first + b], Taus, IsReal, E + b * m);
+      for (int i = 0; i < n; ++i) P[first + b][i] = PInf[i];
+    }
+    for (int j = 0; j < m; ++j) {
+      const double* w = W[j];
+      for (int b = 0; b < rows; ++b) {
+        const double e = E[b * m + j];
+        double* row = P[first + b];
+        for (int i = 0; i < n; ++i) row[i] += w[i] * e;
+      }
+    }
+  }
   return true;
 }
 

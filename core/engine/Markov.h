@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/engine/LazyArrays.h"
 #include "core/engine/StationaryDistribution.h"
@@ -69,6 +70,10 @@ class Markov {
   void CalcProbabilities(int n, double t, const double* pInf, double** A, const double* taus, double* p);
   // False when no steady state was found or no time course is prepared.
   bool GetProbabilities(double t, double* p);
+  // GetProbabilities at count times into the rows of P (count x n): the
+  // relaxation at all times as one product of the component weights at each
+  // time with the amplitudes.
+  bool GetProbabilitiesAt(const double* times, int count, double** P);
   // taus[0..n-2] and the n x n table M: M[i][j] the amplitude of state i in
   // component j, last column the steady state. False, writing nothing, when
   // the prepared relaxation has no amplitudes.
@@ -113,11 +118,9 @@ class Markov {
   LazyMatrix<double> AmplitudeTable;
   int n = 0;
   bool ComplexEigen = false;
-  // Eigenvector columns of the subset dwell times; overwritten by CalcSubsetDwellTimes.
-  LazyMatrix<double> ReducedInverse;
   // Column-form generator of K; written by SetRates and IsDefective.
   LazyMatrix<double> QT;
-  // Reduced matrix of IsDefective, and the inverse eigenvectors of CalcSubsetDwellTimes.
+  // Reduced matrix of IsDefective.
   LazyMatrix<double> Reduced;
   // Relaxation amplitudes, row = state (all n), column = component (n-1):
   // written by PrepareJump, PrepareAutocovariance (the last unit start) and
@@ -129,8 +132,8 @@ class Markov {
   // Complex amplitudes of the relaxation; complex eigenvectors of
   // CalcTransitionMatrix and CalcSubsetDwellTimes.
   LazyMatrix<complex> WorkColumnsC;
-  // Right-hand sides of CalcTransitionMatrix; eigenvector rows and their
-  // inverse in CalcSubsetDwellTimes.
+  // Right-hand sides of CalcTransitionMatrix; eigenvector rows of
+  // CalcSubsetDwellTimes.
   LazyMatrix<complex> WorkRowsC;
   // Steady state; written by SetRates, CalcTimeConstants and RestoreSolution.
   LazyVector<double> PInf;
@@ -222,8 +225,8 @@ class Markov {
   LazyVector<double> rootP_;
   // Eigenvalues of the symmetric form, ascending; same writers.
   LazyVector<double> symmetricValues_;
-  // Factors of the eigenvector matrix of PrepareEigenBasis (transposed) and
-  // of CalcTransitionMatrix.
+  // Factors of the eigenvector matrix of PrepareEigenBasis (transposed), of
+  // CalcTransitionMatrix, CalcSubsetDwellTimes and CalcComplexEigen.
   LuFactors factors_;
   // The steady-state elimination with its work storage: SetRates and CalcTimeConstants.
   StationaryDistribution stationary_;
@@ -232,16 +235,21 @@ class Markov {
   // eigenvalues of CalcTransitionMatrix, the entry distribution of
   // CalcSubsetDwellTimes.
   LazyVector<double> work_;
-  // The unit start of PrepareAutocovariance; S phi of CalcSubsetDwellTimes.
+  // The unit start of PrepareAutocovariance; S phi of CalcSubsetDwellTimes,
+  // overwritten by the component weights solved from it.
   LazyVector<double> start_;
   // Component weights of GetProbabilities and CalcAutocovariance (at t1);
   // the exponentials of CalcTransitionMatrix.
   LazyVector<double> weights_;
+  // Amplitudes by component (row j = component j over the states), and the
+  // component weights of a block of times; written by GetProbabilitiesAt.
+  LazyMatrix<double> amplitudesByComponent_;
+  std::vector<double> blockWeights_;
   // Component weights of CalcAutocovariance at t2 and at t1 + t2.
   LazyVector<double> weights2_;
   LazyVector<double> weights12_;
   // Complex coefficients of PrepareJump and PrepareAutocovariance; complex
-  // amplitudes of CalcSubsetDwellTimes.
+  // component weights, then amplitudes, of CalcSubsetDwellTimes.
   LazyVector<complex> workC_;
   // Complex eigenvalues of CalcTransitionMatrix and CalcSubsetDwellTimes.
   LazyVector<complex> valuesC_;

@@ -22,6 +22,11 @@ constexpr double kTransitionTolerance = 1e-12;
 // Eigenvalues whose relative difference is within this are one repeated value.
 constexpr double kRepeatTolerance = 1e-12;
 
+// Eigenvectors of the selected states whose matrix is conditioned worse than
+// this (a defective subset generator) give no amplitudes.
+constexpr double kMaxSubsetBasisCondition = 1e8;
+constexpr const char* kSingularSubsetVectors = "The eigenvectors of the selected states are singular";
+
 }  // namespace
 
 void MultiplyMatrices(double** C, double** A, double** B, int rows, int inner, int cols) {
@@ -280,23 +285,23 @@ bool Markov::CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* i
   }
 
   // With V the eigenvectors as columns, the weight of component k is
-  // -(sum_i V[i][k]) (Vinv[k] . S phi), divided by its eigenvalue.
+  // -(sum_i V[i][k]) y_k with V y = S phi, divided by its eigenvalue. The
+  // factors take the place of the relaxation's.
+  basis_ = Basis::None;
+  amplitudesValid_ = false;
   if (allReal) {
-    double** V = ReducedInverse;
-    double** Vinv = Reduced;
-    for (int i = 0; i < m; ++i)
-      for (int k = 0; k < m; ++k) V[i][k] = R[k][i];
-    InvertMatrix(V, Vinv, m, nullptr);
+    double* y = sPhi;
+    if (!factors_.Factor(R, m, true) || factors_.ReciprocalCondition() * kMaxSubsetBasisCondition < 1.0) {
+      Alert(kSingularSubsetVectors);
+      return false;
+    }
+    factors_.Solve(y);
     double total = 0.0;
     for (int k = 0; k < m; ++k) {
       double column = 0.0;
-      double projected = 0.0;
-      for (int i = 0; i < m; ++i) {
-        column += V[i][k];
-        projected += Vinv[k][i] * sPhi[i];
-      }
+      for (int i = 0; i < m; ++i) column += R[k][i];
       rates[k] = -rates[k];
-      amps[k] = -column * projected / rates[k];
+      amps[k] = -column * y[k] / rates[k];
       total += amps[k];
     }
     for (int k = 0; k < m; ++k) amps[k] /= total;
@@ -320,21 +325,19 @@ bool Markov::CalcSubsetDwellTimes(int mask, double* rates, double* amps, bool* i
           rows[k + 1][i] = std::conj(rows[k][i]);
         }
       });
-  complex** V = WorkColumnsC;
-  complex** Vinv = WorkRowsC;
-  for (int i = 0; i < m; ++i)
-    for (int k = 0; k < m; ++k) V[i][k] = rows[k][i];
-  InvertComplexMatrix(V, Vinv, m, nullptr);
-  complex* a = workC_;
+  if (!factors_.Factor(rows, m, true) || factors_.ReciprocalCondition() * kMaxSubsetBasisCondition < 1.0) {
+    Alert(kSingularSubsetVectors);
+    return false;
+  }
+  complex* y = workC_;
+  for (int i = 0; i < m; ++i) y[i] = sPhi[i];
+  factors_.Solve(y);
+  complex* a = y;
   complex total = 0.0;
   for (int k = 0; k < m; ++k) {
     complex column = 0.0;
-    complex projected = 0.0;
-    for (int i = 0; i < m; ++i) {
-      column += V[i][k];
-      projected += Vinv[k][i] * sPhi[i];
-    }
-    a[k] = -column * projected / mu[k];
+    for (int i = 0; i < m; ++i) column += rows[k][i];
+    a[k] = -column * y[k] / mu[k];
     total += a[k];
   }
   for (int k = 0; k < m; ++k) a[k] /= total;
@@ -376,8 +379,17 @@ bool Markov::CalcComplexEigen(double*** T, bool* isReal, double* rates, double* 
     imag[k] = mu[k].imag();
     IsReal[k] = isReal[k];
   }
+  basis_ = Basis::None;
+  amplitudesValid_ = false;
+  if (!factors_.Factor(V, n, false)) {
+    Alert("The eigenvectors of the generator are singular");
+    for (int k = 0; k < n; ++k) rates[k] = imag[k] = std::numeric_limits<double>::quiet_NaN();
+    return false;
+  }
   complex** Vinv = EigenvectorsCInverse;
-  InvertComplexMatrix(V, Vinv, n, nullptr);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) Vinv[i][j] = i == j ? 1.0 : 0.0;
+  factors_.Solve(Vinv, n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j)
       ForEachPackedTerm(

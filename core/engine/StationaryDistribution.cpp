@@ -57,7 +57,8 @@ bool StationaryDistribution::Solve(int n, double** k, double* p) {
   double* exits = exits_;
   for (int i = 0; i < n; ++i) {
     order[i] = i;
-    for (int j = 0; j < n; ++j) w[i][j] = i == j ? 0.0 : k[i][j] / largest;
+    // Most rates of a large model are 0: no division for them.
+    for (int j = 0; j < n; ++j) w[i][j] = i == j || k[i][j] == 0.0 ? 0.0 : k[i][j] / largest;
   }
 
   for (int l = n - 1; l >= 1; --l) {

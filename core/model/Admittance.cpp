@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "core/model/Model.h"
-#include "core/util/LinearAlgebra.h"
+#include "core/util/LuFactors.h"
 #include "core/util/NumericArrays.h"
 #include "core/util/PhysicalConstants.h"
 
@@ -35,7 +35,6 @@ bool Model::CalcAdmittance(double voltage, double f, double* y1, double* y2) {
   // M = i w I - G with G the generator in column form, and r the change of
   // the steady fluxes with the voltage, in units of the thermal voltage.
   NumMatrix<complex> M(0, n - 1, 0, n - 1);
-  NumMatrix<complex> Minv(0, n - 1, 0, n - 1);
   std::vector<complex> r(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     double exit = 0.0;
@@ -51,13 +50,11 @@ bool Model::CalcAdmittance(double voltage, double f, double* y1, double* y2) {
     M[i][i] = complex(exit, w);
     r[i] = change;
   }
-  if (InvertComplexMatrix(M.Rows(), Minv.Rows(), n, nullptr) <= 0) return false;
-  std::vector<complex> u(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    complex sum = 0.0;
-    for (int j = 0; j < n; ++j) sum += Minv[i][j] * r[j];
-    u[i] = sum;
-  }
+  // u = M^-1 r.
+  LuFactors factors;
+  if (!factors.Factor(M.Rows(), n, false)) return false;
+  std::vector<complex>& u = r;
+  factors.Solve(u.data());
 
   double sumA = 0.0;
   double sumB = 0.0;

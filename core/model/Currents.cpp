@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -14,6 +13,11 @@ constexpr double kNoCharge = 1e-100;
 }  // namespace
 
 void Model::CalcAutomaticCharges() {
+  BuildParametersInForce();
+  CalcAutomaticChargesInForce();
+}
+
+void Model::CalcAutomaticChargesInForce() {
   // Without the automatic current function the transitions carry no charge;
   // charges of an earlier choice must not stay behind.
   if (!UseCurrentFunction || !AutomaticCurrentFunction) {
@@ -21,9 +25,7 @@ void Model::CalcAutomaticCharges() {
       for (int j = 0; j < NS; ++j) Charge[i][j] = ChargeFraction[i][j] = 0.0;
     return;
   }
-  BuildParametersInForce();
-  double params[MAXPARAMETERS];
-  std::copy(std::begin(paramsInForce_), std::end(paramsInForce_), params);
+  const double* params = ParametersInForce();
   for (int i = 0; i < NS; ++i) {
     Charge[i][i] = ChargeFraction[i][i] = 0.0;
     for (int j = 0; j < i; ++j) {
@@ -58,7 +60,7 @@ double Model::CalcEffectiveCharge(int i, int j, const double* params) {
 // belongs to the rates the solver uses.
 double Model::EvaluateRateAt(int i, int j, double voltage, const double* params) {
   if (i < 0 || i >= NS || j < 0 || j >= NS || !RateInUse(i, j) || !Rates[i][j]->Tree) return 0.0;
-  EvaluateVariables(voltage);
+  EvaluateVariablesInForce(voltage);
   return Rates[i][j]->Tree->Eval(voltage / ScaleVRates, std::span<const double>(params, MAXPARAMETERS), {}, w,
                                  std::span<const FunctionEntry>(Functions, static_cast<std::size_t>(NFUNC)));
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/engine/LazyArrays.h"
 #include "core/model/Model.h"
 
@@ -84,13 +86,31 @@ bool Model::GetTimeCourse(double t, double* I, double* p) {
     return true;
   }
   if (!GetProbabilities(t, p)) return false;
+  *I = TimeCourseCurrent(p);
+  return true;
+}
+
+bool Model::GetTimeCourseAt(const double* times, int count, double* I, double** p) {
+  if (!Solved || !JumpPrepared) return false;
+  if (NF == 1) {
+    for (int k = 0; k < count; ++k) {
+      p[k][0] = 1.0;
+      I[k] = ScaledCurrent(UseChannelCurrent ? EffectiveStates[0].I : 0.0);
+    }
+    return true;
+  }
+  if (!GetProbabilitiesAt(times, count, p)) return false;
+  for (int k = 0; k < count; ++k) I[k] = TimeCourseCurrent(p[k]);
+  return true;
+}
+
+double Model::TimeCourseCurrent(const double* p) {
   double current = UseChannelCurrent ? EffectiveChannelCurrent(p) : 0.0;
   if (UseCurrentFunction) {
     ExpandToAllStates(p, allStatesWork_);
     current += CalcTransporterCurrent(V, allStatesWork_, StateRates);
   }
-  *I = ScaledCurrent(current);
-  return true;
+  return ScaledCurrent(current);
 }
 
 bool Model::GetTimeCourseAllStates(double t, double* I, double* p) {
@@ -101,10 +121,29 @@ bool Model::GetTimeCourseAllStates(double t, double* I, double* p) {
   else if (!GetProbabilities(t, q))
     return false;
   ExpandToAllStates(q, p);
+  *I = AllStatesTimeCourseCurrent(q, p);
+  return true;
+}
+
+bool Model::GetTimeCourseAllStatesAt(const double* times, int count, double* I, double** p) {
+  if (!Solved || !JumpPrepared) return false;
+  if (NF > 1 && !GetProbabilitiesAt(times, count, p)) return false;
+  double* q = effectiveWork_;
+  for (int k = 0; k < count; ++k) {
+    if (NF == 1)
+      q[0] = 1.0;
+    else
+      std::copy_n(p[k], NF, q);
+    ExpandToAllStates(q, p[k]);
+    I[k] = AllStatesTimeCourseCurrent(q, p[k]);
+  }
+  return true;
+}
+
+double Model::AllStatesTimeCourseCurrent(const double* q, const double* p) {
   double current = UseChannelCurrent ? EffectiveChannelCurrent(q) : 0.0;
   if (NF > 1 && UseCurrentFunction) current += CalcTransporterCurrent(V, p, StateRates);
-  *I = ScaledCurrent(current);
-  return true;
+  return ScaledCurrent(current);
 }
 
 bool Model::GetVarianceAtTime(double t, double* var) {

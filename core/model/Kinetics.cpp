@@ -26,7 +26,14 @@ bool MayReadVariableFrom(const FunctionNode* node, int first) {
 
 }  // namespace
 
-void Model::BuildParametersInForce() { GetParametersInForce(paramsInForce_); }
+void Model::BuildParametersInForce() {
+  altParamsInForce_ = false;
+  if (UseAltArray)
+    for (int i = 0; i < NALTPARAMETERS && !altParamsInForce_; ++i) altParamsInForce_ = UseAltParam[i] != 0;
+  if (altParamsInForce_) GetParametersInForce(paramsInForce_);
+}
+
+const double* Model::ParametersInForce() const { return altParamsInForce_ ? paramsInForce_ : A; }
 
 bool Model::RateInUse(int i, int j) const { return i != j && Rates[i][j] && Rates[i][j]->Active; }
 
@@ -35,7 +42,7 @@ double Model::EvaluateExpression(const FunctionNode* tree, double x, const doubl
   const std::span<const double> probabilities =
       p ? std::span<const double>(p, static_cast<std::size_t>(NS)) : std::span<const double>();
   const RateMatrixRef rates = R ? RateMatrixRef(R, NS, NS) : RateMatrixRef();
-  return tree->Eval(x, paramsInForce_, probabilities, w,
+  return tree->Eval(x, std::span<const double>(ParametersInForce(), MAXPARAMETERS), probabilities, w,
                     std::span<const FunctionEntry>(Functions, static_cast<std::size_t>(NFUNC)), rates);
 }
 
@@ -45,6 +52,10 @@ double Model::EvaluateRate(int i, int j, double V) const {
 
 void Model::EvaluateVariables(double V) {
   BuildParametersInForce();
+  EvaluateVariablesInForce(V);
+}
+
+void Model::EvaluateVariablesInForce(double V) {
   for (int k = 0; k < NV; ++k) {
     // A variable that reads itself sees 0.
     w[k] = 0.0;
@@ -54,6 +65,10 @@ void Model::EvaluateVariables(double V) {
 
 void Model::EvaluateStates(double V) {
   BuildParametersInForce();
+  EvaluateStatesInForce(V);
+}
+
+void Model::EvaluateStatesInForce(double V) {
   const double x = V / ScaleVCurrent;
   for (int k = 0; k < NS; ++k) {
     State& state = States[k];
@@ -112,8 +127,9 @@ bool Model::SetVoltage(double voltage, bool solve) {
   JumpPrepared = AutocovariancePrepared = SubsetsDetermined = 0;
   ComplexEigenvalues = 0;
   if (!IsReady()) return false;
-  EvaluateVariables(voltage);
-  EvaluateStates(voltage);
+  BuildParametersInForce();
+  EvaluateVariablesInForce(voltage);
+  EvaluateStatesInForce(voltage);
   if (!FillStateRates(voltage)) {
     Solved = 0;
     return false;
@@ -137,14 +153,14 @@ bool Model::SetVoltage(double voltage, bool solve) {
                                  : GetEffectiveRate(voltage, g, h);
     if (solve) SetRates(K);
   }
-  CalcAutomaticCharges();
+  CalcAutomaticChargesInForce();
   // The charges evaluate the variables at another voltage, and a variable
   // reading a later one saw its value of the last pass: both need a second pass.
   bool secondPass = UseCurrentFunction && AutomaticCurrentFunction;
   for (int j = 0; j < NV && !secondPass; ++j) secondPass = MayReadVariableFrom(Variables[j].Tree.get(), j + 1);
   if (secondPass) {
-    EvaluateVariables(voltage);
-    EvaluateStates(voltage);
+    EvaluateVariablesInForce(voltage);
+    EvaluateStatesInForce(voltage);
   }
   Solved = equilibrated ? 1 : 0;
   return equilibrated;

@@ -218,7 +218,11 @@ class Model : public Markov {
   bool PrepareJump(const double* p0);
   bool PrepareJumpAllStates(const double* p0);
   bool GetTimeCourse(double t, double* I, double* p);
+  // GetTimeCourse at count times: I[k] and the row p[k] (NF entries) at times[k].
+  bool GetTimeCourseAt(const double* times, int count, double* I, double** p);
   bool GetTimeCourseAllStates(double t, double* I, double* p);
+  // GetTimeCourseAllStates at count times; the rows p[k] hold NS entries.
+  bool GetTimeCourseAllStatesAt(const double* times, int count, double* I, double** p);
   bool GetVarianceAtTime(double t, double* var);
   bool PrepareAutocovariance(const double* p0);
   bool PrepareAutocovarianceAllStates(const double* p0);
@@ -253,7 +257,19 @@ class Model : public Markov {
   LazyMatrix<double> StateRates;
 
  private:
+  // Makes ParametersInForce the parameters expressions see now; a copy only
+  // while an alternative value replaces one.
   void BuildParametersInForce();
+  // The scaled current of the effective-state probabilities p of a time course.
+  double TimeCourseCurrent(const double* p);
+  // The same from the effective-state probabilities q and their expansion p over all states.
+  double AllStatesTimeCourseCurrent(const double* q, const double* p);
+  const double* ParametersInForce() const;
+  // The variables and state currents at V, and the automatic charges, with
+  // the parameters of the last BuildParametersInForce.
+  void EvaluateVariablesInForce(double V);
+  void EvaluateStatesInForce(double V);
+  void CalcAutomaticChargesInForce();
   bool RateInUse(int i, int j) const;
   // The value of tree at x with the parameters in force; p over all states
   // and R (NS x NS) may be null.
@@ -274,7 +290,10 @@ class Model : public Markov {
   // this version holds; the others keep their values.
   void TakeStoredFields(Model& source, int version);
 
+  // A with the alternative values in place; written by BuildParametersInForce
+  // and read through ParametersInForce while altParamsInForce_ is set.
   double paramsInForce_[MAXPARAMETERS] = {};
+  bool altParamsInForce_ = false;
   // The transition (from * MAXSTATESMODEL + to) whose bad rate SetVoltage
   // reported last, -1 when the last voltage had none.
   int refusedRate_ = -1;

@@ -4,74 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include <linalg.h>
-
 #include "core/util/Alert.h"
+#include "core/util/LuFactors.h"
 #include "core/util/NumericArrays.h"
-
-namespace {
-
-// The working copies grow to the largest order seen, so that repeated
-// inversions of one size take no new storage.
-template <typename Array>
-Array& WorkCopy(Array& a, int n) {
-  if (a.rows() < n || a.cols() < n) a.setlength(n, n);
-  return a;
-}
-
-alglib::complex ToAlglib(const complex& z) { return alglib::complex(z.real(), z.imag()); }
-
-}  // namespace
-
-int InvertMatrix(double** A, double** Ainv, int n, double* det) {
-  assert(n >= 0 && (n == 0 || (A && Ainv && A != Ainv)));
-  thread_local alglib::real_2d_array work;
-  alglib::real_2d_array& a = WorkCopy(work, n);
-  if (det) *det = 0.0;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) a[i][j] = A[i][j];
-  alglib::ae_int_t info = -3;
-  try {
-    alglib::matinvreport report;
-    alglib::rmatrixinverse(a, n, info, report);
-  } catch (const alglib::ap_error&) {
-    // Infinite or undefined entries: answered as a singular matrix.
-    return -3;
-  }
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) Ainv[i][j] = a[i][j];
-  if (det && info > 0) {
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) a[i][j] = A[i][j];
-    *det = alglib::rmatrixdet(a, n);
-  }
-  return static_cast<int>(info);
-}
-
-int InvertComplexMatrix(complex** A, complex** Ainv, int n, complex* det) {
-  assert(n >= 0 && (n == 0 || (A && Ainv && A != Ainv)));
-  thread_local alglib::complex_2d_array work;
-  alglib::complex_2d_array& a = WorkCopy(work, n);
-  if (det) *det = complex(0.0, 0.0);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) a[i][j] = ToAlglib(A[i][j]);
-  alglib::ae_int_t info = -3;
-  try {
-    alglib::matinvreport report;
-    alglib::cmatrixinverse(a, n, info, report);
-  } catch (const alglib::ap_error&) {
-    return -3;
-  }
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) Ainv[i][j] = complex(a[i][j].x, a[i][j].y);
-  if (det && info > 0) {
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) a[i][j] = ToAlglib(A[i][j]);
-    const alglib::complex d = alglib::cmatrixdet(a, n);
-    *det = complex(d.x, d.y);
-  }
-  return static_cast<int>(info);
-}
 
 std::int64_t Binomial(std::int64_t n, std::int64_t k) {
   if (n < 1 || k <= 0 || k >= n) return 1;
@@ -116,7 +51,6 @@ void GetExCoeffs(int nexps, int ndata, const double* y, const double* rates, dou
   auto cutExp = [](double x) { return std::fabs(x) <= 70.0 ? std::exp(x) : 0.0; };
   double b[maxExps];
   NumMatrix<double> m(0, nexps - 1, 0, nexps - 1);
-  NumMatrix<double> mInv(0, nexps - 1, 0, nexps - 1);
   for (int k = 0; k < nexps; ++k) {
     b[k] = 0.0;
     for (int i = 0; i < ndata; ++i) b[k] += cutExp(-i * rates[k]) * y[i];
@@ -126,12 +60,14 @@ void GetExCoeffs(int nexps, int ndata, const double* y, const double* rates, dou
       m[k][l] = sum;
     }
   }
-  InvertMatrix(m.Rows(), mInv.Rows(), nexps, nullptr);
-  for (int k = 0; k < nexps; ++k) {
-    double sum = 0.0;
-    for (int l = 0; l < nexps; ++l) sum += mInv[k][l] * b[l];
-    coeffs[k] = sum;
+  // Rates that make the normal equations singular give no amplitudes.
+  thread_local LuFactors factors;
+  if (factors.Factor(m.Rows(), nexps, false)) {
+    factors.Solve(b);
+  } else {
+    for (int k = 0; k < nexps; ++k) b[k] = 0.0;
   }
+  for (int k = 0; k < nexps; ++k) coeffs[k] = b[k];
   if (wantSSQ) {
     double sum = 0.0;
     for (int i = 0; i < ndata; ++i) {

@@ -6,14 +6,6 @@
 // A complex number: real part, then imaginary part.
 using complex = std::complex<double>;
 
-// Writes the inverse of the n x n matrix A into Ainv (a different matrix) and,
-// when det is given, the determinant of A. Returns the completion code of the
-// inversion: positive when A was inverted, negative when A is singular, too
-// close to it, or holds an infinite or undefined entry; the determinant is 0
-// then. A is not changed.
-int InvertMatrix(double** A, double** Ainv, int n, double* det);
-int InvertComplexMatrix(complex** A, complex** Ainv, int n, complex* det);
-
 // The binomial coefficient C(n, k); 1 when n < 1, k <= 0 or k >= n. A value
 // beyond the 64-bit range gives the largest int64_t.
 std::int64_t Binomial(std::int64_t n, std::int64_t k);

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include <linalg.h>
 #include <solvers.h>
@@ -10,7 +11,8 @@ struct LuFactors::Storage {
   enum class Kind { None, Real, Complex };
   Kind kind = Kind::None;
   int n = 0;
-  double rcond = 0.0;
+  // The condition estimate of the factors; negative until asked for after Factor.
+  double rcond = -1.0;
   // The factors of the last Factor call, in the solver's packed form.
   alglib::real_2d_array real;
   alglib::complex_2d_array complexFactors;
@@ -37,6 +39,21 @@ void Reserve1d(Array& a, int n) {
 bool IsFinite(const complex& z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 bool IsFinite(double x) { return std::isfinite(x); }
 
+double Magnitude(const alglib::complex& z) { return std::hypot(z.x, z.y); }
+double Magnitude(double x) { return std::fabs(x); }
+
+// True when every pivot on the diagonal of the packed factors exceeds n
+// epsilon times the largest entry of the matrix.
+template <typename Array>
+bool PivotsHold(const Array& factors, int n, double largest) {
+  const double floor = n * std::numeric_limits<double>::epsilon() * largest;
+  for (int i = 0; i < n; ++i) {
+    const double pivot = Magnitude(factors[i][i]);
+    if (!(pivot > floor) || !std::isfinite(pivot)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 LuFactors::LuFactors() : storage_(std::make_unique<Storage>()) {}
@@ -47,20 +64,20 @@ bool LuFactors::Factor(double** A, int n, bool transposed) {
   assert(n >= 1 && A != nullptr);
   Storage& s = *storage_;
   s.kind = Storage::Kind::None;
-  s.rcond = 0.0;
   Reserve2d(s.real, n, n);
+  double largest = 0.0;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       const double v = transposed ? A[j][i] : A[i][j];
       if (!IsFinite(v)) return false;
       s.real[i][j] = v;
+      largest = std::fmax(largest, Magnitude(v));
     }
   alglib::rmatrixlu(s.real, n, n, s.pivots);
-  const double rcond = alglib::rmatrixlurcond1(s.real, n);
-  if (!(rcond > 0.0)) return false;
+  if (!PivotsHold(s.real, n, largest)) return false;
   s.kind = Storage::Kind::Real;
   s.n = n;
-  s.rcond = rcond;
+  s.rcond = -1.0;
   return true;
 }
 
@@ -68,24 +85,31 @@ bool LuFactors::Factor(complex** A, int n, bool transposed) {
   assert(n >= 1 && A != nullptr);
   Storage& s = *storage_;
   s.kind = Storage::Kind::None;
-  s.rcond = 0.0;
   Reserve2d(s.complexFactors, n, n);
+  double largest = 0.0;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       const complex v = transposed ? A[j][i] : A[i][j];
       if (!IsFinite(v)) return false;
       s.complexFactors[i][j] = alglib::complex(v.real(), v.imag());
+      largest = std::fmax(largest, std::abs(v));
     }
   alglib::cmatrixlu(s.complexFactors, n, n, s.pivots);
-  const double rcond = alglib::cmatrixlurcond1(s.complexFactors, n);
-  if (!(rcond > 0.0)) return false;
+  if (!PivotsHold(s.complexFactors, n, largest)) return false;
   s.kind = Storage::Kind::Complex;
   s.n = n;
-  s.rcond = rcond;
+  s.rcond = -1.0;
   return true;
 }
 
-double LuFactors::ReciprocalCondition() const { return storage_->kind == Storage::Kind::None ? 0.0 : storage_->rcond; }
+double LuFactors::ReciprocalCondition() {
+  Storage& s = *storage_;
+  if (s.kind == Storage::Kind::None) return 0.0;
+  if (s.rcond < 0.0)
+    s.rcond = s.kind == Storage::Kind::Real ? alglib::rmatrixlurcond1(s.real, s.n)
+                                            : alglib::cmatrixlurcond1(s.complexFactors, s.n);
+  return s.rcond;
+}
 
 int LuFactors::Order() const { return storage_->kind == Storage::Kind::None ? 0 : storage_->n; }
 

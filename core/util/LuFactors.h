@@ -15,12 +15,14 @@ class LuFactors {
   LuFactors& operator=(const LuFactors&) = delete;
 
   // Factors the n x n matrix A, or its transpose when transposed. False,
-  // leaving nothing factored, when an entry is not finite or A is singular.
+  // leaving nothing factored, when an entry is not finite or A is singular to
+  // rounding: a pivot at most n * epsilon times the largest entry of A.
   bool Factor(double** A, int n, bool transposed);
   bool Factor(complex** A, int n, bool transposed);
   // Estimate of the reciprocal of the 1-norm condition number of the
-  // factored matrix; 0 when nothing is factored.
-  double ReciprocalCondition() const;
+  // factored matrix, made on the first call after Factor; 0 when nothing is
+  // factored.
+  double ReciprocalCondition();
   int Order() const;
   // Overwrites b (n entries) with x of A x = b; the factors must be of the
   // same kind as b.

@@ -122,6 +122,36 @@ TEST_F(TimeCourseRun, ASwitchedPulseFollowsTheAlternativeValuesAndTheNextPulseSt
   ExpectPulse(rows, 33, alternative, 1.0);
 }
 
+// Long pulses, whose points are computed many steps ahead, with a switch in
+// the middle of such a stretch, over effective and over all states.
+TEST_F(TimeCourseRun, LongPulsesFollowTheRelaxationAcrossASwitch) {
+  for (const int allStates : {0, 1}) {
+    SCOPED_TRACE(allStates);
+    Params& s = Settings();
+    s.AllStates = allStates;
+    s.t1 = s.t2 = 20.0;
+    s.SwitchParams = 1;
+    s.TSwitchToAlt = 10.0;
+    s.TSwitchBack = 100.0;
+    TwoStateChannel alternative = channel;
+    alternative.a0 = 4.0;
+    document.model->UseAltParam[0] = 1;
+    document.model->A[64] = alternative.a0;
+    const auto rows = ExportedRows(&PlotView::TimeCourse);
+    const int steps = 160;
+    ASSERT_EQ(rows.size(), 1u + 2 * steps);
+    const double pHold = channel.POpen(s.VHold);
+    const double pSwitch = channel.POpenAfter(s.V1, pHold, 10.0);
+    auto pulse1 = [&](double e) {
+      return e <= 10.0 ? channel.POpenAfter(s.V1, pHold, e) : alternative.POpenAfter(s.V1, pSwitch, e - 10.0);
+    };
+    for (int j = 1; j <= steps; ++j) ExpectRow(rows[1 + j], s.t0 + j * s.dt, s.V1, pulse1(j * s.dt));
+    for (int j = 1; j < steps; ++j)
+      ExpectRow(rows[1 + steps + j], s.t0 + s.t1 + j * s.dt, s.V2,
+                alternative.POpenAfter(s.V2, pulse1(s.t1), j * s.dt));
+  }
+}
+
 TEST_F(TimeCourseRun, FixedInitialProbabilitiesAreLumpedIntoFastGroupsAndScaled) {
   // C0 - O1 with rates 2 and 4, O1 - O2 fast with rates 1 and 3: O1 holds
   // 3/4 of the open group, whose current is 3/4 x 1 + 1/4 x 2 = 1.25.

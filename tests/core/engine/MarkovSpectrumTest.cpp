@@ -79,7 +79,7 @@ TEST_F(MarkovSpectrumTest, SubsetDwellTimesFollowTheReferenceSurvivor) {
           j += 2;
         }
       }
-      EXPECT_NEAR(survivor, ReferenceSurvivor(c.k, inside, t), 1e-10) << c.name << " t " << t;
+      EXPECT_NEAR(survivor, ReferenceSurvivor(c.k, inside, t), 1e-12) << c.name << " t " << t;
     }
   }
 }
@@ -113,6 +113,19 @@ TEST_F(MarkovSpectrumTest, SubsetDwellTimesOfOneStateAndRefusedSelections) {
   EXPECT_EQ(services->boxes[2].text, "ERROR IN alglib::rmatrixevd");
 }
 
+// States 0 and 1 leave at the same rate and 1 never returns to 0: the
+// subset's generator is one Jordan block, without a basis of eigenvectors.
+TEST_F(MarkovSpectrumTest, SubsetDwellTimesWithoutEigenvectorBasisAreReported) {
+  const Rates k = {{0, 1, 1}, {0, 0, 2}, {1, 0, 0}};
+  LoadRates(m, k);
+  ASSERT_TRUE(m.SetRates(m.K));
+  double rates[2], amps[2];
+  bool isReal[2];
+  EXPECT_FALSE(m.CalcSubsetDwellTimes(0b011, rates, amps, isReal));
+  ASSERT_EQ(services->boxes.size(), 1u);
+  EXPECT_EQ(services->boxes[0].text, "The eigenvectors of the selected states are singular");
+}
+
 TEST_F(MarkovSpectrumTest, ComplexEigenDataRebuildTheTransitionProbabilities) {
   const Rates k = {{0, 1, 0}, {0, 0, 2}, {3, 0, 0}};
   LoadRates(m, k);
@@ -140,7 +153,7 @@ TEST_F(MarkovSpectrumTest, ComplexEigenDataRebuildTheTransitionProbabilities) {
     for (int i = 0; i < 3; ++i) {
       const double value =
           e * (T[i][j][0] * std::cos(imag[0] * t) + T[i][j][1] * std::sin(imag[0] * t)) + T[i][j][2];
-      EXPECT_NEAR(value, fromJ[i], 1e-10) << j << " to " << i;
+      EXPECT_NEAR(value, fromJ[i], 1e-12) << j << " to " << i;
     }
   }
 }

@@ -185,6 +185,49 @@ TEST_F(MarkovTest, TheDefectiveChainRelaxesAsTTimesEToTheMinusT) {
   EXPECT_FALSE(m.PrepareAutocovariance(std::vector<double>{0, 1, 0}.data(), Unit(3, 0).data(), pInf, M, M));
 }
 
+// Real, complex, direct (defective) and longer time courses, at a count of
+// times that leaves a partial block.
+TEST_F(MarkovTest, TimeCourseAtManyTimesIsTheTimeCourseAtEach) {
+  std::vector<Rates> chains;
+  for (const Named& chain : kChains) chains.push_back(chain.k);
+  chains.push_back(kCycle);
+  chains.push_back({{0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
+  Rates long12(12, std::vector<double>(12, 0.0));
+  for (int i = 0; i + 1 < 12; ++i) {
+    long12[i][i + 1] = 3.0 + i;
+    long12[i + 1][i] = 2.0 + 0.5 * i;
+  }
+  long12[0][11] = 0.7;
+  chains.push_back(long12);
+  std::vector<double> times;
+  for (int k = 0; k < 21; ++k) times.push_back(0.05 * k);
+  times[7] = 2.5;
+  for (const Rates& k : chains) {
+    const int n = static_cast<int>(k.size());
+    SCOPED_TRACE(n);
+    LoadRates(m, k);
+    ASSERT_TRUE(m.SetRates(m.K));
+    std::vector<double> p0(n, 0.0);
+    p0[0] = 0.6;
+    p0[n - 1] = 0.4;
+    ASSERT_TRUE(m.PrepareJump(p0.data()));
+    std::vector<std::vector<double>> each(times.size(), std::vector<double>(n));
+    for (std::size_t t = 0; t < times.size(); ++t) ASSERT_TRUE(m.GetProbabilities(times[t], each[t].data()));
+    ASSERT_TRUE(m.PrepareJump(p0.data()));
+    std::vector<std::vector<double>> all(times.size(), std::vector<double>(n, -1.0));
+    std::vector<double*> rows;
+    for (auto& row : all) rows.push_back(row.data());
+    ASSERT_TRUE(m.GetProbabilitiesAt(times.data(), static_cast<int>(times.size()), rows.data()));
+    for (std::size_t t = 0; t < times.size(); ++t)
+      for (int i = 0; i < n; ++i) EXPECT_NEAR(all[t][i], each[t][i], 1e-12) << "t " << times[t] << " state " << i;
+  }
+  Markov unsolved;
+  unsolved.InitMarkov(3);
+  double row[3];
+  double* rows[] = {row};
+  EXPECT_FALSE(unsolved.GetProbabilitiesAt(times.data(), 1, rows));
+}
+
 TEST_F(MarkovTest, ASingularReducedSystemIsReportedAndNeverLeftStale) {
   const Rates separated[] = {{{0, 0}, {0, 0}}, {{0, 1, 1}, {0, 0, 0}, {0, 0, 0}}};
   for (const Rates& k : separated) {

@@ -171,6 +171,40 @@ TEST(Kinetics, AlternativeParametersReplaceWithoutChangingA) {
   EXPECT_NEAR(model->GetRateValue(0.0, 0, 1), 30.0, 1e-12);
 }
 
+// Variables, rates and automatic charges see an alternative value exactly as
+// they see the same value in A, and A again once the alternatives are off.
+TEST(Kinetics, AlternativeParametersReachVariablesRatesAndCharges) {
+  auto build = [] {
+    auto model = BuildKineticModel({"0", "-2"}, Link(0, 1, "W[0]*EXP(V/25)", "A[1]*EXP(-V/A[2])"));
+    EXPECT_TRUE(model->AddVariable("A[0]+V/100"));
+    EXPECT_TRUE(model->Changecurrent("AUTO"));
+    model->SetUseCurrentFunction(1);
+    model->A[0] = 30.0;
+    model->A[1] = 70.0;
+    model->A[2] = 40.0;
+    return model;
+  };
+  auto plain = build();
+  plain->A[2] = 20.0;
+  auto alternative = build();
+  alternative->A[64 + 2] = 20.0;
+  alternative->UseAltParam[2] = 1;
+  alternative->UseAltArray = 1;
+  for (double V : {-40.0, 15.0}) {
+    ASSERT_TRUE(plain->SetVoltage(V, true));
+    ASSERT_TRUE(alternative->SetVoltage(V, true));
+    EXPECT_EQ(alternative->K[0][1], plain->K[0][1]) << V;
+    EXPECT_EQ(alternative->K[1][0], plain->K[1][0]) << V;
+    EXPECT_EQ(alternative->GetCharge(0, 1), plain->GetCharge(0, 1)) << V;
+    EXPECT_EQ(alternative->w[0], plain->w[0]) << V;
+  }
+  alternative->UseAltArray = 0;
+  alternative->A[0] = 50.0;
+  ASSERT_TRUE(alternative->SetVoltage(0.0, true));
+  EXPECT_EQ(alternative->w[0], 50.0);
+  EXPECT_EQ(alternative->K[1][0], 70.0);
+}
+
 TEST(Kinetics, VariablesAreEvaluatedInOrderAtTheVoltage) {
   auto model = ClosedOpen();
   ASSERT_TRUE(model->AddVariable("V*2"));
@@ -324,6 +358,57 @@ TEST(Kinetics, HundredStateChainRelaxesAsTheExactSolution) {
     ASSERT_TRUE(model->GetTimeCourse(t, &I, p.data()));
     const auto exact = ReferencePropagate(rates, std::vector<long double>(start.begin(), start.end()), t);
     for (int i = 0; i < n; ++i) EXPECT_NEAR(p[i], static_cast<double>(exact[i]), 1e-12) << t << " state " << i;
+  }
+}
+
+// The current of the channel and of the automatic gating charges at every time.
+TEST(Kinetics, TimeCourseAtManyTimesIsTheTimeCourseAtEach) {
+  auto model = BuildKineticModel({"0", "-1", "0.5"}, {{0, 1, "300*EXP(V/25)"}, {1, 0, "100"}, {1, 2, "50"},
+                                                      {2, 1, "20*EXP(-V/30)"}, {2, 0, "5"}, {0, 2, "1"}});
+  ASSERT_TRUE(model->Changecurrent("AUTO"));
+  model->SetUseCurrentFunction(1);
+  ASSERT_TRUE(model->SetVoltage(-10.0, true));
+  const double start[] = {1.0, 0.0, 0.0};
+  const std::vector<double> times = {0.0, 1e-4, 3e-3, 0.02, 0.1, 0.5, 1e-3, 2.0, 5.0};
+  ASSERT_TRUE(model->PrepareJump(start));
+  std::vector<double> I(times.size());
+  std::vector<std::vector<double>> p(times.size(), std::vector<double>(3));
+  std::vector<double*> rows;
+  for (auto& row : p) rows.push_back(row.data());
+  ASSERT_TRUE(model->GetTimeCourseAt(times.data(), static_cast<int>(times.size()), I.data(), rows.data()));
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    double current = 0.0, each[3];
+    ASSERT_TRUE(model->GetTimeCourse(times[k], &current, each));
+    EXPECT_NEAR(I[k], current, 1e-12 * std::fabs(current)) << times[k];
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(p[k][i], each[i], 1e-12) << times[k];
+  }
+}
+
+// Over all states of a model with a fast group, and with one effective state.
+TEST(Kinetics, TimeCourseOverAllStatesAtManyTimesIsTheTimeCourseAtEach) {
+  auto grouped = BuildKineticModel({"0", "-1", "-3", "0.5"},
+                                   Join({Link(0, 1, "1e6", "2e6", 1), Link(1, 2, "30", "10"), Link(2, 3, "5", "40")}));
+  auto single = BuildKineticModel({"-1", "-1"}, Link(0, 1, "1", "2", 1));
+  for (Model* model : {grouped.get(), single.get()}) {
+    const int n = model->GetNStates();
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(model->SetVoltage(0.0, true));
+    std::vector<double> start(model->GetNEffectiveStates(), 0.0);
+    start[0] = 1.0;
+    ASSERT_TRUE(model->PrepareJump(start.data()));
+    const std::vector<double> times = {0.0, 0.01, 0.003, 0.2, 1.0};
+    std::vector<double> I(times.size());
+    std::vector<std::vector<double>> p(times.size(), std::vector<double>(n, -1.0));
+    std::vector<double*> rows;
+    for (auto& row : p) rows.push_back(row.data());
+    ASSERT_TRUE(model->GetTimeCourseAllStatesAt(times.data(), static_cast<int>(times.size()), I.data(), rows.data()));
+    for (std::size_t k = 0; k < times.size(); ++k) {
+      double current = 0.0;
+      std::vector<double> each(n);
+      ASSERT_TRUE(model->GetTimeCourseAllStates(times[k], &current, each.data()));
+      EXPECT_NEAR(I[k], current, 1e-12 * std::fabs(current)) << times[k];
+      for (int i = 0; i < n; ++i) EXPECT_NEAR(p[k][i], each[i], 1e-12) << times[k] << " state " << i;
+    }
   }
 }
 
