@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runs/TraceFields.h"
+
 class Params;
 
 // The dialogs that runs of the plot view open while they run. The window
@@ -15,4 +17,7 @@ class RunDialogs {
   // 2 nothing): true on OK, with the choice made in *choice; false on
   // Cancel, *choice unchanged.
   virtual bool ChooseSpectrumExport(int* choice) = 0;
+  // "Edit Trace" on the fields: true on OK with the edited fields; false
+  // on Cancel, the fields unchanged.
+  virtual bool EditTrace(TraceFields& fields) = 0;
 };

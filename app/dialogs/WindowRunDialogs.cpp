@@ -1,6 +1,9 @@
 #include "app/dialogs/WindowRunDialogs.h"
 
+#include <algorithm>
+
 #include "app/dialogs/DiagAdmittance.h"
+#include "app/dialogs/DiagEditTrace.h"
 #include "app/dialogs/DiagExportSpectrum.h"
 
 bool WindowRunDialogs::EditAdmittanceSettings(Params& settings) {
@@ -16,6 +19,28 @@ bool WindowRunDialogs::ChooseSpectrumExport(int* choice) {
   dialog.Choice = *choice;
   if (dialog.DoModal() != IDOK) return false;
   *choice = dialog.Choice;
+  return true;
+}
+
+bool WindowRunDialogs::EditTrace(TraceFields& fields) {
+  DiagEditTrace dialog(nullptr);
+  std::copy_n(fields.Coeff, TraceFields::ShownCoeffs, dialog.Coeff);
+  dialog.Freq = fields.Freq;
+  dialog.Gain = fields.Gain;
+  dialog.NCoeffs = fields.NCoeffs;
+  dialog.SampleTime = fields.SampleTime;
+  dialog.VHold = fields.VHold;
+  dialog.Filtered = fields.Filtered ? 1 : 0;
+  dialog.Fitted = fields.Fitted ? 1 : 0;
+  if (dialog.DoModal() != IDOK) return false;
+  std::copy_n(dialog.Coeff, TraceFields::ShownCoeffs, fields.Coeff);
+  fields.Freq = dialog.Freq;
+  fields.Gain = dialog.Gain;
+  fields.NCoeffs = dialog.NCoeffs;
+  fields.SampleTime = dialog.SampleTime;
+  fields.VHold = dialog.VHold;
+  fields.Filtered = dialog.Filtered == 1;
+  fields.Fitted = dialog.Fitted == 1;
   return true;
 }
 

@@ -7,6 +7,7 @@ class WindowRunDialogs : public RunDialogs {
  public:
   bool EditAdmittanceSettings(Params& settings) override;
   bool ChooseSpectrumExport(int* choice) override;
+  bool EditTrace(TraceFields& fields) override;
 };
 
 // The one instance the plot views use.

@@ -13,13 +13,16 @@
 // Run dialogs answered from queues: each admittance answer edits the copy
 // of the settings and says whether the dialog ends with OK; each spectrum
 // answer is the choice made with OK, or nothing for Cancel. An empty queue
-// cancels. The choices proposed are logged.
+// cancels. The choices proposed are logged. Each trace answer edits the
+// fields shown (logged) and says whether the dialog ends with OK.
 class ScriptedRunDialogs : public RunDialogs {
  public:
   std::deque<std::function<bool(Params&)>> admittanceAnswers;
   std::deque<std::optional<int>> spectrumAnswers;
   std::vector<int> proposedChoices;
   int admittanceShown = 0;
+  std::deque<std::function<bool(TraceFields&)>> traceAnswers;
+  std::vector<TraceFields> shownTraceFields;
 
   bool EditAdmittanceSettings(Params& settings) override {
     ++admittanceShown;
@@ -37,6 +40,15 @@ class ScriptedRunDialogs : public RunDialogs {
     spectrumAnswers.pop_front();
     if (answer) *choice = *answer;
     return answer.has_value();
+  }
+  bool EditTrace(TraceFields& fields) override {
+    shownTraceFields.push_back(fields);
+    if (traceAnswers.empty()) return false;
+    TraceFields copy = fields;
+    const bool ok = traceAnswers.front()(copy);
+    traceAnswers.pop_front();
+    if (ok) fields = copy;
+    return ok;
   }
 };
 
