@@ -238,6 +238,14 @@ TEST(HiddenMarkovTest, RefusesWindowsBeyondMemoryAndBadSetUps) {
   double value;
   EXPECT_FALSE(engine.Fit(200, 0.1, &value, nullptr));
   EXPECT_EQ(services->boxes.back().text, "not init");
+  // A refused set-up after a good one leaves nothing to run on the old samples.
+  model->dofit[0] = 1;
+  ASSERT_TRUE(engine.SetUp(model.get(), 0.0, 4, y, kGain, kDt, 0, nullptr));
+  EXPECT_FALSE(engine.SetUp(model.get(), 0.0, 4, nullptr, kGain, kDt, 0, nullptr));
+  services->boxes.clear();
+  EXPECT_FALSE(engine.Fit(200, 0.1, &value, nullptr));
+  ASSERT_EQ(services->boxes.size(), 1u);
+  EXPECT_EQ(services->boxes[0].text, "not init");
 }
 
 TEST(HiddenMarkovTest, FitRefusesWithoutOrWithTooManyFlagsAndEscKeepsTheStart) {
