@@ -42,6 +42,9 @@ void OnCalculateLoop(CMainFrame& frame, int byIndex) {
 void OnShowRatesCommand(CMainFrame& frame, int) { OnPlot<&PlotView::ShowRates>(frame); }
 void OnDoseResponseCommand(CMainFrame& frame, int) { OnPlot<&PlotView::DoseResponse>(frame); }
 void OnDwellTimeHistogramCommand(CMainFrame& frame, int) { OnPlot<&PlotView::DwellTimeHistogram>(frame); }
+void OnAutocovarianceCommand(CMainFrame& frame, int) { OnPlot<&PlotView::Autocovariance>(frame); }
+void OnVarianceCommand(CMainFrame& frame, int) { OnPlot<&PlotView::Variance>(frame); }
+void OnVarianceMeanCommand(CMainFrame& frame, int) { OnPlot<&PlotView::VarianceMean>(frame); }
 void OnCalculateLoopByIndexCommand(CMainFrame& frame, int) { OnCalculateLoop(frame, 1); }
 void OnCalculateLoopBySequenceCommand(CMainFrame& frame, int) { OnCalculateLoop(frame, 0); }
 void OnSpectrumCommand(CMainFrame& frame, int) { OnModel<&PlotView::Spectrum>(frame); }

@@ -9,6 +9,10 @@ class CMainFrame;
 void OnShowRatesCommand(CMainFrame& frame, int id);
 void OnDoseResponseCommand(CMainFrame& frame, int id);
 void OnDwellTimeHistogramCommand(CMainFrame& frame, int id);
+// Go > Autocovariance, Variance and Variance-Mean, in one pass.
+void OnAutocovarianceCommand(CMainFrame& frame, int id);
+void OnVarianceCommand(CMainFrame& frame, int id);
+void OnVarianceMeanCommand(CMainFrame& frame, int id);
 // Loops > Calculate by loop index and by loop sequence, in two passes: the
 // first asks which loop, and the drawing pass follows only when it swept.
 void OnCalculateLoopByIndexCommand(CMainFrame& frame, int id);

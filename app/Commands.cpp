@@ -299,14 +299,16 @@ std::vector<Command> BuildTable() {
           .Keys("Ctrl+T")
           .Tool(7, "Timecourse")
           .By(OnSplitt<&Splitt::OnTimeCourse>, HasDocumentWindow),
-      Row(Cmd::Autocovariance, go, "&Autocovariance\tCtrl+U").Keys("Ctrl+U"),
-      Row(Cmd::Variance, go, "&Variance\tCtrl+N").Keys("Ctrl+N"),
+      Row(Cmd::Autocovariance, go, "&Autocovariance\tCtrl+U")
+          .Keys("Ctrl+U")
+          .By(OnAutocovarianceCommand, HasDocumentWindow),
+      Row(Cmd::Variance, go, "&Variance\tCtrl+N").Keys("Ctrl+N").By(OnVarianceCommand, HasDocumentWindow),
       Row(32816, go, "Show&Rates").By(OnShowRatesCommand, HasDocumentWindow),
       Row(Cmd::Clear, go, "&Clear\tCtrl+C")
           .Keys("Ctrl+C")
           .Tool(10, "Clear screen")
           .By(OnSplitt<&Splitt::OnClear>, HasDocumentWindow),
-      Row(32833, go, "Variance-Mean"),
+      Row(32833, go, "Variance-Mean").By(OnVarianceMeanCommand, HasDocumentWindow),
       Row(Cmd::Simulate, go, "Simulate").Tool(9, "Simulate"),
       Row(Cmd::DwellTimeHistogram, go, "Dwell Time Histogram")
           .Tool(11, "Dwelltime histogram")

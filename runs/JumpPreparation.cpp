@@ -1,6 +1,7 @@
 #include "runs/JumpPreparation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/util/ModelLimits.h"
 #include "protocols/RunFrame.h"
@@ -10,6 +11,15 @@
 Pulse PulseOf(const Params& settings, int k) {
   return {settings.V1 + k * settings.DV1, settings.t1 + k * settings.dt1, settings.V2 + k * settings.DV2,
           settings.t2 + k * settings.dt2};
+}
+
+double TotalPulseTime(const Params& settings) {
+  double longest1 = settings.t1, longest2 = settings.t2;
+  for (int k = 0; k < settings.NPulses; ++k) {
+    longest1 = std::max(longest1, PulseOf(settings, k).T1);
+    longest2 = std::max(longest2, PulseOf(settings, k).T2);
+  }
+  return std::fabs(settings.t0) + std::fabs(longest1) + std::fabs(longest2);
 }
 
 int RunStateCount(const Model& model, const Params& settings) {

@@ -15,6 +15,9 @@ struct Pulse {
 };
 Pulse PulseOf(const Params& settings, int k);
 
+// The time axis of the family: |t0| + |the longest pulse 1| + |the longest pulse 2|.
+double TotalPulseTime(const Params& settings);
+
 // The number of entries of the runs' probability vectors.
 int RunStateCount(const Model& model, const Params& settings);
 

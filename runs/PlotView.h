@@ -318,6 +318,20 @@ class PlotView {
   // overwritten by each spectrum run with the other spectrum arrays.
   DoubleArray SpectrumValue;
 
+  // The noise runs of the settings' two-pulse protocol.
+  // Go > Autocovariance: the autocovariance of the current at V2 after
+  // pulse 1, one curve per pulse starting evenly over t0, on the range
+  // AcRangeMin..AcRangeMax that it scans (and, while VaryStepping is set,
+  // widens), with the mean current after the step to V2.
+  void Autocovariance();
+  // Go > Variance: the single-channel variance through both pulses of each
+  // pulse of the family.
+  void Variance();
+  // Go > Variance-Mean: the variance against the mean current in pulse 2,
+  // with the parabola of the single-channel current i and the channel count
+  // N fitted to it until F12 (i asks new start values, r restarts).
+  void VarianceMean();
+
   // The single-channel trace commands. Each acts on trace CurrentTrace and
   // does nothing when there is none, except Load Trace. Load Trace, Filter
   // current trace and Add white noise append a trace and make it current.

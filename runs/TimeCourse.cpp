@@ -11,16 +11,6 @@
 #include "runs/StepDrawing.h"
 
 namespace {
-// |t0| + the longest pulse 1 + the longest pulse 2 of the family.
-double TotalTime(const Params& settings) {
-  double longest1 = settings.t1, longest2 = settings.t2;
-  for (int k = 0; k < settings.NPulses; ++k) {
-    longest1 = std::max(longest1, PulseOf(settings, k).T1);
-    longest2 = std::max(longest2, PulseOf(settings, k).T2);
-  }
-  return std::fabs(settings.t0) + std::fabs(longest1) + std::fabs(longest2);
-}
-
 // The probabilities and the current of a time course as it is drawn.
 struct CoursePoint {
   double I = 0.0;
@@ -106,7 +96,7 @@ void PlotView::TimeCourse() {
   pModel = &document_.DocModel();
   const Params& settings = GetRunFrame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings)) return;
-  const double total = TotalTime(settings);
+  const double total = TotalPulseTime(settings);
   if (!(total > 0.0)) {
     Sorry("all durations are 0");
     return;

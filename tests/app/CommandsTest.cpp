@@ -70,7 +70,7 @@ TEST_F(CommandMap, APressedAcceleratorGivesItsCommand) {
 
 TEST_F(CommandMap, PendingCommandsAreShownDisabledAndDoNothing) {
   ASSERT_TRUE(Start());
-  for (int id : {Cmd::Autocovariance, Cmd::Variance, Cmd::Simulate}) {
+  for (int id : {Cmd::Simulate}) {
     EXPECT_EQ(FindCommand(id)->serve, CommandServe::Pending) << id;
     EXPECT_FALSE(Frame().IsCommandEnabled(id)) << id;
     EXPECT_FALSE(Frame().Dispatch(id)) << id;
