@@ -12,6 +12,7 @@
 #include "app/DocumentManager.h"
 #include "app/SimulateCommand.h"
 #include "app/Splitt.h"
+#include "app/TraceCommands.h"
 #include "app/diagram/EditStates.h"
 #include "app/dialogs/DialogCommands.h"
 #include "runs/PlotView.h"
@@ -204,7 +205,7 @@ std::vector<Command> BuildTable() {
       Row(Cmd::LoadData, file, "LoadData").By(OnFrame<&CMainFrame::OnLoadData>).Place(SeparatorBefore),
       Row(Cmd::LoadNewData, file, "Load \"new\" data").By(OnFrame<&CMainFrame::OnLoadNewData>),
       Row(32865, file, "Load KD and Tau data").By(OnFrame<&CMainFrame::OnLoadKDAndTauData>),
-      Row(32928, file, "Load Trace"),
+      Row(32928, file, "Load Trace").By(OnLoadTraceCommand, HasDocumentWindow),
       Row(32832, file, "&Export").Place(SeparatorBefore).By(OnPlot<&PlotView::Export>, HasDocumentWindow),
       Row(32876, file, "Write Equations on text file")
           .By(OnModelText<&ModelTextCommands::WriteEquations>, HasDocumentWindow),
@@ -248,9 +249,9 @@ std::vector<Command> BuildTable() {
       Row(32834, edit, "Copy used Alt params to params").By(OnCopyUsedAltParamsCommand, HasDocumentWindow),
       Row(32857, edit, "copy array in alt array").By(OnCopyArrayToAltArrayCommand, HasDocumentWindow),
       Row(Cmd::EditMaxIter, edit, "Edit MaxIter").By(OnFrame<&CMainFrame::OnEditMaxIter>),
-      Row(32933, edit, "Filter current trace"),
-      Row(32934, edit, "Add white noise"),
-      Row(32935, edit, "Edit trace"),
+      Row(32933, edit, "Filter current trace").By(OnFilterCurrentTraceCommand, HasDocumentWindow),
+      Row(32934, edit, "Add white noise").By(OnAddWhiteNoiseCommand, HasDocumentWindow),
+      Row(32935, edit, "Edit trace").By(OnEditTraceCommand, HasDocumentWindow),
       Row(Cmd::EditStimulation, edit, "pgf file\tF9").Keys("F9").By(OnFrame<&CMainFrame::EditStimulation>),
       Row(Cmd::CompressionFactor, rarely, "Compression Factor").By(OnFrame<&CMainFrame::OnCompressionFactor>),
       Row(32830, rarely, "Scale VRates").By(OnDiagram<&StateDiagram::EditScaleVRates>, HasDocumentWindow),
@@ -396,10 +397,10 @@ std::vector<Command> BuildTable() {
       Row(32898, showFunctions, "Func").By(OnModelText<&ModelTextCommands::ShowFunctionTree>, HasDocumentWindow),
 
       // HM
-      Row(32929, hm, "Fit"),
-      Row(32930, hm, "Test"),
-      Row(32931, hm, "Idealize"),
-      Row(32937, hm, "WriteEvlFile"),
+      Row(32929, hm, "Fit").By(OnHMFitCommand, HasDocumentWindow),
+      Row(32930, hm, "Test").By(OnHMTestCommand, HasDocumentWindow),
+      Row(32931, hm, "Idealize").By(OnIdealizeCommand, HasDocumentWindow),
+      Row(32937, hm, "WriteEvlFile").By(OnWriteEvlFileCommand, HasDocumentWindow),
 
       // Keys and commands without a menu item
       Row(Cmd::ToggleView, "", "").Keys("Ctrl+V").Status("Toggle view").By(OnToggleViewCommand, DiagramPaneActive),

@@ -42,6 +42,8 @@ HiddenMarkov::~HiddenMarkov() {
 
 bool HiddenMarkov::SetUp(Model* model, double vHold, int n, const std::int16_t* samples, double gain,
                          double sampleTime, int nCoeffs, const double* coeffs) {
+  // The samples of an earlier set-up may be gone: nothing runs on them after a refusal.
+  Initialised = false;
   if (!model || n < 1 || !samples || model->GetNStates() < 1) return false;
   pModel = model;
   NSegments = 1;

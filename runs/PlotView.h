@@ -362,6 +362,29 @@ class PlotView {
   void ExportSteadyStateOfParameter();
   // Writes text as it stands to the open export, file or clipboard text.
   void ExportRawText(const std::string& text);
+  // The single-channel trace commands. Each acts on trace CurrentTrace and
+  // does nothing when there is none, except Load Trace. Load Trace, Filter
+  // current trace and Add white noise append a trace and make it current.
+  void LoadTrace();
+  void FilterCurrentTrace();
+  void AddWhiteNoise();
+  void EditTrace();
+  // HM > Fit (until Esc), HM > Idealize, HM > WriteEvlFile and HM > Test.
+  void HMFit();
+  void Idealize();
+  void WriteEvlFile();
+  void OnHMTest();
+  // The current trace, or null when CurrentTrace names none.
+  Trace* CurrentTraceRecord() {
+    return Traces && CurrentTrace >= 1 && CurrentTrace <= Traces->Count ? &(*Traces)[CurrentTrace] : nullptr;
+  }
+  // Appends the next never-used record with n samples; references to
+  // records taken before may be invalid afterwards.
+  Trace& AppendTrace(int n);
+  // The refusals of the HM commands for the trace (after their message,
+  // false), then HMM set up on the document's model at the trace's holding
+  // potential. A set-up that fails is left for the engine to report.
+  bool SetUpHiddenMarkov(Trace& trace);
 
   // Go > Simulate: the stochastic current of the settings' channels through
   // the pulse protocol, once per pulse, drawn over each other; in the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runs/TraceFields.h"
+
 class Params;
 
 // The values of the export "steady state as a function of one parameter":
@@ -35,4 +37,7 @@ class RunDialogs {
   // "Calculate which value" on a copy of settings: true on OK, with the
   // edited copy stored back into settings; false on Cancel.
   virtual bool ChooseValuesToCalculate(Params& settings) = 0;
+  // "Edit Trace" on the fields: true on OK with the edited fields; false
+  // on Cancel, the fields unchanged.
+  virtual bool EditTrace(TraceFields& fields) = 0;
 };

@@ -1,8 +1,11 @@
 #include "app/dialogs/WindowRunDialogs.h"
 
+#include <algorithm>
+
 #include "app/dialogs/DiagAdmittance.h"
 #include "app/dialogs/DiagExport.h"
 #include "app/dialogs/DiagExportSSParam.h"
+#include "app/dialogs/DiagEditTrace.h"
 #include "app/dialogs/DiagExportSpectrum.h"
 #include "app/dialogs/ValueToCalcDiag.h"
 
@@ -49,6 +52,28 @@ bool WindowRunDialogs::ChooseValuesToCalculate(Params& settings) {
   dialog.Settings = settings;
   if (dialog.DoModal() != IDOK) return false;
   settings = dialog.Settings;
+  return true;
+}
+
+bool WindowRunDialogs::EditTrace(TraceFields& fields) {
+  DiagEditTrace dialog(nullptr);
+  std::copy_n(fields.Coeff, TraceFields::ShownCoeffs, dialog.Coeff);
+  dialog.Freq = fields.Freq;
+  dialog.Gain = fields.Gain;
+  dialog.NCoeffs = fields.NCoeffs;
+  dialog.SampleTime = fields.SampleTime;
+  dialog.VHold = fields.VHold;
+  dialog.Filtered = fields.Filtered ? 1 : 0;
+  dialog.Fitted = fields.Fitted ? 1 : 0;
+  if (dialog.DoModal() != IDOK) return false;
+  std::copy_n(dialog.Coeff, TraceFields::ShownCoeffs, fields.Coeff);
+  fields.Freq = dialog.Freq;
+  fields.Gain = dialog.Gain;
+  fields.NCoeffs = dialog.NCoeffs;
+  fields.SampleTime = dialog.SampleTime;
+  fields.VHold = dialog.VHold;
+  fields.Filtered = dialog.Filtered == 1;
+  fields.Fitted = dialog.Fitted == 1;
   return true;
 }
 

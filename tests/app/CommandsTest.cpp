@@ -172,7 +172,6 @@ TEST_F(CommandMap, TheViewMenuListsTwentyThreeTracesAtMostAndChecksTheShownOne) 
   app->Traces.SetSize(25, true);
   ASSERT_TRUE(Frame().Dispatch(Cmd::General + 10));
   EXPECT_EQ(Frame().GetPlotView()->Plot().CurrentTrace, 10);
-  EXPECT_FALSE(Frame().IsCommandEnabled(Cmd::LastTrace + 1));
 
   QMenu* view = Frame().Bars().Menus()[2];
   std::vector<std::string> items;

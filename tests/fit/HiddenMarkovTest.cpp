@@ -238,6 +238,14 @@ TEST(HiddenMarkovTest, RefusesWindowsBeyondMemoryAndBadSetUps) {
   double value;
   EXPECT_FALSE(engine.Fit(200, 0.1, &value, nullptr));
   EXPECT_EQ(services->boxes.back().text, "not init");
+  // A refused set-up after a good one leaves nothing to run on the old samples.
+  model->dofit[0] = 1;
+  ASSERT_TRUE(engine.SetUp(model.get(), 0.0, 4, y, kGain, kDt, 0, nullptr));
+  EXPECT_FALSE(engine.SetUp(model.get(), 0.0, 4, nullptr, kGain, kDt, 0, nullptr));
+  services->boxes.clear();
+  EXPECT_FALSE(engine.Fit(200, 0.1, &value, nullptr));
+  ASSERT_EQ(services->boxes.size(), 1u);
+  EXPECT_EQ(services->boxes[0].text, "not init");
 }
 
 TEST(HiddenMarkovTest, FitRefusesWithoutOrWithTooManyFlagsAndEscKeepsTheStart) {
@@ -264,4 +272,29 @@ TEST(HiddenMarkovTest, FitRefusesWithoutOrWithTooManyFlagsAndEscKeepsTheStart) {
   EXPECT_EQ(model->A[1], 500);
   const double expected = static_cast<double>(BruteForceLogLikelihood(kTwoState, kSamples, kGain, kDt, {1.0}));
   EXPECT_NEAR(value, expected, 1e-9 * std::fabs(expected));
+}
+
+TEST(HiddenMarkovTest, TheRefusalOfForwardVectorsBeyondFourGigabytesHoldsForThatTraceOnly) {
+  ScopedScriptedServices services;
+  services->physicalMemory = 3000000;
+  services->temporaryFolder = testing::TempDir();
+  auto model = Build(kThreeState);
+  const double a[3] = {0.5, 0.2, 0.05};
+  // 243 meta-states of 8 bytes over 2.3e6 samples: 4.47e9 bytes.
+  std::vector<std::int16_t> huge(2300000, 0);
+  HiddenMarkov engine;
+  ASSERT_TRUE(engine.SetUp(model.get(), 0.0, static_cast<int>(huge.size()), huge.data(), kGain, kDt, 3, a));
+  std::vector<std::int16_t> levels(huge.size());
+  double value = 0;
+  EXPECT_FALSE(engine.Idealize(levels.data(), &value));
+  std::vector<std::string> texts;
+  for (const MessageBoxRequest& box : services->boxes) texts.push_back(box.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"too much", "4.4712e+009", "ERROR : >4 GB requested: ERROR",
+                                             "MEMORY ERROR IN CalcAlphaAndLogLikelihood",
+                                             "!CalcAlphaAndLogLikelihood(trace, Likelihood, true)"}));
+  services->boxes.clear();
+  ASSERT_TRUE(engine.SetUp(model.get(), 0.0, 8, kSamples.data(), kGain, kDt, 3, a));
+  EXPECT_TRUE(engine.Idealize(levels.data(), &value));
+  ASSERT_EQ(services->boxes.size(), 2u);
+  EXPECT_EQ(services->boxes[0].text, "too much");
 }

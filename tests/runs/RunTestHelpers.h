@@ -14,9 +14,9 @@
 // answer edits the copy of the settings and says whether the dialog ends
 // with OK; each spectrum answer is the choice made with OK, or nothing for
 // Cancel; each export answer edits the proposed kind and file switch, each
-// steady-state-parameter answer the proposed values, and says whether the
-// dialog ends with OK. An empty queue cancels. The choices proposed are
-// logged.
+// steady-state-parameter answer the proposed values, each trace answer the
+// fields shown, and says whether the dialog ends with OK. An empty queue
+// cancels. The choices, kinds, values and trace fields proposed are logged.
 class ScriptedRunDialogs : public RunDialogs {
  public:
   std::deque<std::function<bool(Params&)>> admittanceAnswers;
@@ -29,6 +29,8 @@ class ScriptedRunDialogs : public RunDialogs {
   std::vector<SteadyStateParameterChoice> proposedParameters;
   int admittanceShown = 0;
   int valuesShown = 0;
+  std::deque<std::function<bool(TraceFields&)>> traceAnswers;
+  std::vector<TraceFields> shownTraceFields;
 
   bool EditAdmittanceSettings(Params& settings) override {
     ++admittanceShown;
@@ -75,6 +77,15 @@ class ScriptedRunDialogs : public RunDialogs {
     const bool ok = valuesAnswers.front()(copy);
     valuesAnswers.pop_front();
     if (ok) settings = copy;
+    return ok;
+  }
+  bool EditTrace(TraceFields& fields) override {
+    shownTraceFields.push_back(fields);
+    if (traceAnswers.empty()) return false;
+    TraceFields copy = fields;
+    const bool ok = traceAnswers.front()(copy);
+    traceAnswers.pop_front();
+    if (ok) fields = copy;
     return ok;
   }
 };

@@ -1,0 +1,71 @@
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "core/util/InputPrompt.h"
+#include "data/TraceScaleProblem.h"
+#include "platform/CFile.h"
+#include "platform/Services.h"
+#include "runs/PlotView.h"
+#include "runs/Sorry.h"
+
+namespace {
+constexpr int kPromptOk = 1;
+// Trace files hold little-endian samples, read as they are.
+static_assert(std::endian::native == std::endian::little);
+}  // namespace
+
+void PlotView::LoadTrace() {
+  if (!Traces) return;
+  FileDialogRequest request;
+  request.initialName = "*.bin";
+  const std::optional<std::string> path = GetServices().OpenFileDialog(request);
+  if (!path) return;
+  CFile file;
+  if (!file.Open(*path, CFile::modeRead)) {
+    Sorry("Error opening file");
+    return;
+  }
+  const std::int64_t n = file.GetLength() / 2;
+  if (n < 1) {
+    Sorry("File contains no data");
+    return;
+  }
+  if (n > std::numeric_limits<std::int32_t>::max()) {
+    Sorry("The file holds more samples than a trace can");
+    return;
+  }
+  const bool haveTraces = Traces->Count > 0;
+  double sampleTime = haveTraces ? (*Traces)[Traces->Count].SampleTime : 0.01;
+  double gain = haveTraces ? (*Traces)[Traces->Count].Gain : 1.25e-16;
+  double vHold = 0.0;
+  InputPrompt prompt;
+  if (prompt.AskDouble(sampleTime, "SampleTime") != kPromptOk) return;
+  if (prompt.AskDouble(gain, "Gain") != kPromptOk) return;
+  if (prompt.AskDouble(vHold, "VHold in mV") != kPromptOk) return;
+  const std::string problem = TraceScaleProblem(gain, sampleTime);
+  if (!problem.empty()) {
+    Sorry(problem);
+    return;
+  }
+  WaitCursor wait;
+  const int count = static_cast<int>(n);
+  // The samples are read before the record is appended, so that a failed
+  // read adds no trace.
+  SampleArray samples;
+  samples.SetSize(count, false);
+  const std::size_t bytes = std::size_t(count) * sizeof(std::int16_t);
+  if (file.Read(samples.Data.get(), bytes) != bytes) {
+    Sorry("Error reading file");
+    return;
+  }
+  Trace& trace = AppendTrace(count);
+  trace.Gain = gain;
+  trace.SampleTime = sampleTime;
+  trace.VHold = vHold;
+  trace.Idealised = false;
+  trace.Filtered = false;
+  trace.Samples = samples;
+  CurrentTrace = Traces->Count;
+}

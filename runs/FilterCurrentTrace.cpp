@@ -1,0 +1,52 @@
+#include <algorithm>
+
+#include "core/util/ValueBoxes.h"
+#include "data/GaussianFilter.h"
+#include "data/TraceScaleProblem.h"
+#include "platform/Services.h"
+#include "protocols/RunFrame.h"
+#include "runs/PlotView.h"
+#include "runs/Sorry.h"
+
+void PlotView::FilterCurrentTrace() {
+  const Trace* current = CurrentTraceRecord();
+  if (!current) return;
+  const int n = current->Samples.Count;
+  if (n < 1) {
+    Sorry("no points");
+    return;
+  }
+  const Params& settings = GetRunFrame().Settings;
+  const std::string problem = TraceScaleProblem(current->Gain, current->SampleTime);
+  if (!problem.empty()) {
+    Sorry(problem);
+    return;
+  }
+  if (!(settings.FilterFreq > 0.0)) {
+    Sorry("The filter frequency must be above 0 to filter a trace");
+    return;
+  }
+  if (settings.MaxFilterCoeffs < 1 || settings.MaxFilterCoeffs > Trace::MaxCoeffs) {
+    Sorry("The number of filter coefficients must be 1 to 1000");
+    return;
+  }
+  const int source = CurrentTrace;
+  WaitCursor wait;
+  Trace& filtered = AppendTrace(n);
+  // The growth may have moved the records: the source is taken afterwards.
+  const Trace& from = (*Traces)[source];
+  filtered.Gain = from.Gain;
+  filtered.SampleTime = from.SampleTime;
+  filtered.VHold = from.VHold;
+  filtered.Idealised = from.Idealised;
+  std::copy_n(from.Levels.Data.get(), n, filtered.Levels.Data.get());
+  filtered.Filtered = true;
+  filtered.Freq = settings.FilterFreq;
+  const double fc = filtered.Freq * filtered.SampleTime;
+  ShowDouble(fc, "freq");
+  GaussianFilter(fc, from.Samples.Data.get(), filtered.Samples.Data.get(), n, &filtered.NCoeffs,
+                 settings.MaxFilterCoeffs, filtered.Coeffs);
+  ShowIntAsDouble(filtered.NCoeffs, "NCoeffs");
+  CurrentTrace = Traces->Count;
+  Window().Invalidate();
+}
