@@ -68,13 +68,14 @@ TEST_F(CommandMap, APressedAcceleratorGivesItsCommand) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Model not ready"});
 }
 
-TEST_F(CommandMap, PendingCommandsAreShownDisabledAndDoNothing) {
+TEST_F(CommandMap, NoCommandIsPendingAndTheUnservedOnesAreDisabledAndDoNothing) {
   ASSERT_TRUE(Start());
-  for (int id : {32928}) {
-    EXPECT_EQ(FindCommand(id)->serve, CommandServe::Pending) << id;
-    EXPECT_FALSE(Frame().IsCommandEnabled(id)) << id;
-    EXPECT_FALSE(Frame().Dispatch(id)) << id;
-    for (QAction* action : Frame().Bars().Actions(id)) EXPECT_FALSE(action->isEnabled()) << id;
+  for (const Command& command : Commands()) {
+    EXPECT_NE(command.serve, CommandServe::Pending) << command.id;
+    if (command.serve != CommandServe::Unserved) continue;
+    EXPECT_FALSE(Frame().IsCommandEnabled(command.id)) << command.id;
+    EXPECT_FALSE(Frame().Dispatch(command.id)) << command.id;
+    for (QAction* action : Frame().Bars().Actions(command.id)) EXPECT_FALSE(action->isEnabled()) << command.id;
   }
   EXPECT_TRUE(host->boxes.empty());
 }
