@@ -1,10 +1,10 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 #include "core/util/InputPrompt.h"
 #include "data/TraceScaleProblem.h"
+#include "data/OpenChosenFile.h"
 #include "platform/CFile.h"
 #include "platform/Services.h"
 #include "runs/PlotView.h"
@@ -18,15 +18,8 @@ static_assert(std::endian::native == std::endian::little);
 
 void PlotView::LoadTrace() {
   if (!Traces) return;
-  FileDialogRequest request;
-  request.initialName = "*.bin";
-  const std::optional<std::string> path = GetServices().OpenFileDialog(request);
-  if (!path) return;
   CFile file;
-  if (!file.Open(*path, CFile::modeRead)) {
-    Sorry("Error opening file");
-    return;
-  }
+  if (!OpenChosenFile("*.bin", &file)) return;
   const std::int64_t n = file.GetLength() / 2;
   if (n < 1) {
     Sorry("File contains no data");

@@ -6,6 +6,7 @@
 #include "core/util/ModelLimits.h"
 #include "core/util/TextHelpers.h"
 #include "protocols/RunFrame.h"
+#include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
 #include "runs/Sorry.h"
 
@@ -39,14 +40,7 @@ void PlotView::DwellTimeHistogram() {
   pDoc = &document_;
   pModel = &document_.DocModel();
   const Params& settings = GetRunFrame().Settings;
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
-  if (settings.NPulses < 1) {
-    Sorry("less than 1 pulse ");
-    return;
-  }
+  if (!CheckModelAndPulses(*pModel, settings)) return;
   PlotRun run(*this);
   pDC->SelectObject(&Font);
   pModel->UseAltArray = settings.UseAltArray;

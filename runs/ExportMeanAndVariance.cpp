@@ -3,20 +3,12 @@
 #include "protocols/RunFrame.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
 
 void PlotView::ExportMeanAndVariance() {
   pDoc = &document_;
   pModel = &document_.DocModel();
   const Params& settings = GetRunFrame().Settings;
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
-  if (settings.NPulses < 1) {
-    Sorry("less than 1 pulse ");
-    return;
-  }
+  if (!CheckModelAndPulses(*pModel, settings)) return;
   if (!BeginExport()) return;
   pModel->UseAltArray = settings.UseAltArray;
   WaitCursor wait;

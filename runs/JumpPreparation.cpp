@@ -107,7 +107,7 @@ void PlotView::SwitchAltParams(int k, int pulse, int* switchedToAlt, int* switch
   *tSinceJump = 0.0;
 }
 
-bool CheckTimeCourseSettings(const Model& model, const Params& settings) {
+bool CheckModelAndPulses(const Model& model, const Params& settings) {
   if (!model.IsReady()) {
     Sorry("Model not ready");
     return false;
@@ -116,6 +116,20 @@ bool CheckTimeCourseSettings(const Model& model, const Params& settings) {
     Sorry("less than 1 pulse ");
     return false;
   }
+  return true;
+}
+
+bool CheckTotalPulseTime(const Params& settings, double* total) {
+  *total = TotalPulseTime(settings);
+  if (!(*total > 0.0)) {
+    Sorry("all durations are 0");
+    return false;
+  }
+  return true;
+}
+
+bool CheckTimeCourseSettings(const Model& model, const Params& settings) {
+  if (!CheckModelAndPulses(model, settings)) return false;
   if (!(settings.dt >= 1e-30)) {
     Sorry("dt too small");
     return false;

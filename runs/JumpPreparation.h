@@ -53,7 +53,12 @@ void PrepareRunJump(PlotView& view, const double* p);
 // to the settings' choice. True when it switched.
 bool SwitchAltArray(Model& model, const Params& settings, int* switchedToAlt, int* switchedBack, double t);
 
-// The refusals that the time-course runs share, each in a "Sorry" box: a
-// model that is not ready, no pulse, a time step below 1e-30. True when the
-// run may go on.
+// The refusals that the runs over the pulse family share, each in a "Sorry"
+// box: a model that is not ready, no pulse. True when the run may go on.
+bool CheckModelAndPulses(const Model& model, const Params& settings);
+// Those of the time-course runs: CheckModelAndPulses, then a time step below
+// 1e-30.
 bool CheckTimeCourseSettings(const Model& model, const Params& settings);
+// TotalPulseTime into *total; a total of 0 is refused with "all durations
+// are 0".
+bool CheckTotalPulseTime(const Params& settings, double* total);

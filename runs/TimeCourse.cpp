@@ -8,7 +8,6 @@
 #include "runs/JumpPreparation.h"
 #include "runs/PixelMapping.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
 #include "runs/StepDrawing.h"
 
 namespace {
@@ -150,11 +149,8 @@ void PlotView::TimeCourse() {
   pModel = &document_.DocModel();
   const Params& settings = GetRunFrame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings)) return;
-  const double total = TotalPulseTime(settings);
-  if (!(total > 0.0)) {
-    Sorry("all durations are 0");
-    return;
-  }
+  double total = 0.0;
+  if (!CheckTotalPulseTime(settings, &total)) return;
   pModel->UseAltArray = settings.UseAltArray;
   PlotRun run(*this);
   WaitCursor wait;

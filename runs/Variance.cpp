@@ -5,7 +5,6 @@
 #include "protocols/RunFrame.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
 
 namespace {
 class VarianceDrawing {
@@ -80,11 +79,8 @@ void PlotView::Variance() {
   pModel = &document_.DocModel();
   const Params& settings = GetRunFrame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings)) return;
-  const double total = TotalPulseTime(settings);
-  if (!(total > 0.0)) {
-    Sorry("all durations are 0");
-    return;
-  }
+  double total = 0.0;
+  if (!CheckTotalPulseTime(settings, &total)) return;
   PlotRun run(*this);
   pModel->UseAltArray = settings.UseAltArray;
   WaitCursor wait;
