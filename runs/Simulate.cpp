@@ -37,14 +37,7 @@ struct SimulatedProtocol {
 
 // The refusals of the command, in their order; true when it may go on.
 bool CheckSimulationSettings(const Model& model, const Params& s) {
-  if (!model.IsReady()) {
-    Sorry("Model not ready");
-    return false;
-  }
-  if (s.NPulses < 1) {
-    Sorry("less than 1 pulse ");
-    return false;
-  }
+  if (!CheckModelAndPulses(model, s)) return false;
   if (s.NChannels < 1) {
     Sorry("less than 1 channel ");
     return false;
