@@ -44,23 +44,15 @@ void PlotView::AddWhiteNoise() {
   }
   const int source = CurrentTrace;
   WaitCursor wait;
-  Trace& noisy = AppendTrace(n);
-  // The growth may have moved the records: the source is taken afterwards.
+  Trace& noisy = AppendDerivedTrace(source);
   const Trace& from = (*Traces)[source];
-  noisy.Gain = from.Gain;
-  noisy.SampleTime = from.SampleTime;
-  noisy.VHold = from.VHold;
-  noisy.Idealised = from.Idealised;
   noisy.Filtered = from.Filtered;
   // A filtered trace stays described by its filter, which the likelihood of its copy needs.
   noisy.Freq = from.Freq;
   noisy.NCoeffs = from.NCoeffs;
   std::copy(from.Coeffs, from.Coeffs + Trace::MaxCoeffs, noisy.Coeffs);
   SeedRandomFromTime();
-  for (int i = 0; i < n; ++i) {
-    noisy.Samples.Data[i] = AddWrapped(from.Samples.Data[i], GaussRandom() * d);
-    noisy.Levels.Data[i] = from.Levels.Data[i];
-  }
+  for (int i = 0; i < n; ++i) noisy.Samples.Data[i] = AddWrapped(from.Samples.Data[i], GaussRandom() * d);
   CurrentTrace = Traces->Count;
   Window().Invalidate();
 }

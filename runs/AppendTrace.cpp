@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cassert>
 
 #include "runs/PlotView.h"
@@ -8,4 +9,16 @@ Trace& PlotView::AppendTrace(int n) {
   Trace& trace = (*Traces)[Traces->Count];
   trace.SetSize(n);
   return trace;
+}
+
+Trace& PlotView::AppendDerivedTrace(int source) {
+  Trace& derived = AppendTrace((*Traces)[source].Samples.Count);
+  // The growth may have moved the records: the source is taken afterwards.
+  const Trace& from = (*Traces)[source];
+  derived.Gain = from.Gain;
+  derived.SampleTime = from.SampleTime;
+  derived.VHold = from.VHold;
+  derived.Idealised = from.Idealised;
+  std::copy_n(from.Levels.Data.get(), std::min(from.Levels.Count, derived.Levels.Count), derived.Levels.Data.get());
+  return derived;
 }

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "core/util/ValueBoxes.h"
 #include "data/GaussianFilter.h"
 #include "data/TraceScaleProblem.h"
@@ -32,14 +30,8 @@ void PlotView::FilterCurrentTrace() {
   }
   const int source = CurrentTrace;
   WaitCursor wait;
-  Trace& filtered = AppendTrace(n);
-  // The growth may have moved the records: the source is taken afterwards.
+  Trace& filtered = AppendDerivedTrace(source);
   const Trace& from = (*Traces)[source];
-  filtered.Gain = from.Gain;
-  filtered.SampleTime = from.SampleTime;
-  filtered.VHold = from.VHold;
-  filtered.Idealised = from.Idealised;
-  std::copy_n(from.Levels.Data.get(), n, filtered.Levels.Data.get());
   filtered.Filtered = true;
   filtered.Freq = settings.FilterFreq;
   const double fc = filtered.Freq * filtered.SampleTime;

@@ -381,6 +381,10 @@ class PlotView {
   // Appends the next never-used record with n samples; references to
   // records taken before may be invalid afterwards.
   Trace& AppendTrace(int n);
+  // Appends a record of the samples' count of trace source (1-based) with
+  // its gain, sample time, holding potential and idealisation, taken from
+  // the source after the list has grown.
+  Trace& AppendDerivedTrace(int source);
   // The refusals of the HM commands for the trace (after their message,
   // false), then HMM set up on the document's model at the trace's holding
   // potential. A set-up that fails is left for the engine to report.
