@@ -186,21 +186,21 @@ void CMainFrame::OnFitTauParams() { EditTauFitSettings(runFrame_->Settings); }
 
 void CMainFrame::OnEditMaxIter() {
   int value = runFrame_->Settings.MaxIter;
-  if (InputPrompt().AskInt(value, "MaxIter") != 1) return;
+  if (InputPrompt().AskInt(value, "MaxIter") != InputPrompt::Ok) return;
   if (value < 0) return Sorry("Has to be >= 0");
   runFrame_->Settings.MaxIter = value;
 }
 
 void CMainFrame::OnCompressionFactor() {
   double value = CompressionFactor;
-  if (InputPrompt().AskDouble(value, "CompressionFactor") != 1) return;
+  if (InputPrompt().AskDouble(value, "CompressionFactor") != InputPrompt::Ok) return;
   if (value < 1.0) return Sorry("Has to be >=1.0");
   CompressionFactor = value;
 }
 
 void CMainFrame::OnScaleCond1() {
   double value = runFrame_->Settings.ScaleCond1;
-  if (InputPrompt().AskDouble(value, "Scale Cond 1") != 1) return;
+  if (InputPrompt().AskDouble(value, "Scale Cond 1") != InputPrompt::Ok) return;
   if (value < 0.0) return Sorry("Has to be >=0.0");
   runFrame_->Settings.ScaleCond1 = value;
 }

@@ -11,7 +11,6 @@
 #include "runs/Sorry.h"
 
 namespace {
-constexpr int kPromptOk = 1;
 // Trace files hold little-endian samples, read as they are.
 static_assert(std::endian::native == std::endian::little);
 }  // namespace
@@ -34,9 +33,9 @@ void PlotView::LoadTrace() {
   double gain = haveTraces ? (*Traces)[Traces->Count].Gain : 1.25e-16;
   double vHold = 0.0;
   InputPrompt prompt;
-  if (prompt.AskDouble(sampleTime, "SampleTime") != kPromptOk) return;
-  if (prompt.AskDouble(gain, "Gain") != kPromptOk) return;
-  if (prompt.AskDouble(vHold, "VHold in mV") != kPromptOk) return;
+  if (prompt.AskDouble(sampleTime, "SampleTime") != InputPrompt::Ok) return;
+  if (prompt.AskDouble(gain, "Gain") != InputPrompt::Ok) return;
+  if (prompt.AskDouble(vHold, "VHold in mV") != InputPrompt::Ok) return;
   const std::string problem = TraceScaleProblem(gain, sampleTime);
   if (!problem.empty()) {
     Sorry(problem);

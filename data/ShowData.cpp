@@ -10,7 +10,7 @@ constexpr int kStopKey = 115;
 // Asks for an index; false on Cancel or a negative answer, and after the
 // box when the answer is not below count.
 bool AskIndex(int& index, const std::string& prompt, int count, const std::string& tooLarge) {
-  if (InputPrompt().AskInt(index, prompt) != 1 || index < 0) return false;
+  if (InputPrompt().AskInt(index, prompt) != InputPrompt::Ok || index < 0) return false;
   if (index < count) return true;
   Sorry(tooLarge);
   return false;

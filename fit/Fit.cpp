@@ -37,7 +37,7 @@ void PlotView::Fit() {
   if (n > Simplex::MaxParameters)
     return Sorry("At most " + IntToString(Simplex::MaxParameters) + " params can be fitted; " + IntToString(n) +
                  " are flagged");
-  if (InputPrompt().AskDouble(SimplexStep, "StepSize") != 1) return;
+  if (InputPrompt().AskDouble(SimplexStep, "StepSize") != InputPrompt::Ok) return;
 
   state.Conditions->SetConditionSolutionSize(state.DataSets, m.GetNStates());
   WaitCursor wait;

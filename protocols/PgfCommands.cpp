@@ -17,10 +17,6 @@
 #include "protocols/SaveReplacing.h"
 #include "protocols/WaveFile.h"
 
-namespace {
-constexpr int kPromptOk = 1;
-}  // namespace
-
 void PgfPresenter::ShowLastSequences() {
   const int n = SequenceCount();
   FirstSequence = std::max(n - 5, 0);
@@ -30,7 +26,7 @@ void PgfPresenter::ShowLastSequences() {
 void PgfPresenter::NewSequence() {
   std::string name;
   InputPrompt prompt;
-  if (prompt.AskString(name, "Name") != kPromptOk) return;
+  if (prompt.AskString(name, "Name") != InputPrompt::Ok) return;
   TrimLeft(name);
   TrimRight(name);
   if (UpperAscii(name) == "NIL") {
@@ -54,7 +50,7 @@ void PgfPresenter::OnCopy() {
   if (CurrentStimulation == nullptr) return;
   std::string name = CurrentStimulation->Name;
   InputPrompt prompt;
-  if (prompt.AskString(name, "Name") != kPromptOk) return;
+  if (prompt.AskString(name, "Name") != InputPrompt::Ok) return;
   if (VeStimulation::IndexOfName(frame_.pStimList, name) >= 0) {
     Sorry("Name already present.");
     return;
@@ -70,7 +66,7 @@ void PgfPresenter::OnCopy() {
 void PgfPresenter::OnMove() {
   int answer = CurrentSequence;
   InputPrompt prompt;
-  if (prompt.AskInt(answer, "new index") != kPromptOk) return;
+  if (prompt.AskInt(answer, "new index") != InputPrompt::Ok) return;
   answer = std::min(answer, SequenceCount() - 1);
   if (answer == CurrentSequence || answer < 0) return;
   CopyLocalDataIntoData();
@@ -129,7 +125,7 @@ void PgfPresenter::OnMakeTrain() {
   SessionState& session = Session();
   int answer = session.TrainCopies;
   InputPrompt prompt;
-  if (prompt.AskInt(answer, "Of how many copies of the existing segments shall the train consist?") != kPromptOk)
+  if (prompt.AskInt(answer, "Of how many copies of the existing segments shall the train consist?") != InputPrompt::Ok)
     return;
   const long long copies = std::llabs(static_cast<long long>(answer));
   session.TrainCopies = static_cast<int>(std::min<long long>(copies, INT_MAX));

@@ -10,8 +10,6 @@
 #include "runs/Sorry.h"
 
 namespace {
-constexpr int kPromptOk = 1;
-
 // The sample plus the truncated noise, wrapped around in 16 bits.
 std::int16_t AddWrapped(std::int16_t sample, double noise) {
   const double offset = std::fmod(std::trunc(noise), 65536.0);
@@ -35,7 +33,7 @@ void PlotView::AddWhiteNoise() {
   }
   double sd = 0.2;
   InputPrompt prompt;
-  if (prompt.AskDouble(sd, "SD") != kPromptOk) return;
+  if (prompt.AskDouble(sd, "SD") != InputPrompt::Ok) return;
   // The standard deviation in sample units.
   const double d = sd / current->Gain * 1e-12;
   if (!std::isfinite(d)) {

@@ -19,7 +19,6 @@
 namespace {
 // The export kind whose rows this run writes.
 constexpr int kExportLoops = 1024;
-constexpr int kPromptOk = 1;
 
 using VoltageAxis = int (PlotView::*)(double) const;
 
@@ -63,7 +62,7 @@ int ChooseLoop(ModelTree* tree, int n, int ask, int byIndex, Params& settings) {
   InputPrompt prompt;
   if (byIndex) {
     int answer = idx;
-    if (prompt.AskInt(answer, "Loop to calculate") != kPromptOk) return -1;
+    if (prompt.AskInt(answer, "Loop to calculate") != InputPrompt::Ok) return -1;
     if (answer < 0 || answer >= n) {
       Alert("Bad loop index");
       return -1;
@@ -73,7 +72,7 @@ int ChooseLoop(ModelTree* tree, int n, int ask, int byIndex, Params& settings) {
     return answer;
   }
   std::string text = settings.LoopString;
-  if (prompt.AskString(text, "cycle to calculate (e.g.  '1,2,3' or '1 2  3', or '1-2-3'") != kPromptOk) return -1;
+  if (prompt.AskString(text, "cycle to calculate (e.g.  '1,2,3' or '1 2  3', or '1-2-3'") != InputPrompt::Ok) return -1;
   int found = -1;
   if (!ModelTree::GetLoopFromString(tree, text, &found)) {
     Sorry("could not get loop from string");

@@ -11,7 +11,6 @@
 #include "runs/Sorry.h"
 
 namespace {
-constexpr int kPromptOk = 1;
 constexpr int kVarySteadyStateCommand = 32806;
 
 // The export of a run that writes its rows while the export is open; with
@@ -82,7 +81,7 @@ void PlotView::ExportDataAndFit() {
   if (!BeginExport()) return;
   Params& settings = GetRunFrame().Settings;
   int average = settings.AverageNPoints;
-  if (InputPrompt().AskInt(average, "average hown many points?") != kPromptOk || average < 1) {
+  if (InputPrompt().AskInt(average, "average hown many points?") != InputPrompt::Ok || average < 1) {
     EndExport();
     return;
   }

@@ -16,7 +16,6 @@
 namespace {
 // Rows and columns of the aggregate table: 0 .. kAggregateTableEnd.
 constexpr int kAggregateTableEnd = 200;
-constexpr int kPromptOk = 1;
 }  // namespace
 
 void PlotView::ExplicitAuto() {
@@ -84,7 +83,7 @@ void PlotView::MakeNChannels() {
   pModel = &document_.DocModel();
   InputPrompt prompt;
   int n = 2;
-  if (prompt.AskInt(n, "Number of channels") != kPromptOk || n < 2) return;
+  if (prompt.AskInt(n, "Number of channels") != InputPrompt::Ok || n < 2) return;
   pModel->MakeNChannels(n);
 }
 

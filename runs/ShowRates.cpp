@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "protocols/RunFrame.h"
+#include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
 #include "runs/Sorry.h"
 #include "runs/SweepSteps.h"
@@ -57,7 +58,7 @@ void PlotView::ShowRates() {
     Sorry("Model not ready");
     return;
   }
-  const int n = settings.AllStates ? pModel->GetNStates() : pModel->GetNEffectiveStates();
+  const int n = RunStateCount(*pModel, settings);
   if (n < 2) {
     Sorry("less than 2 states");
     return;

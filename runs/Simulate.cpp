@@ -248,17 +248,12 @@ bool PlotView::Simulate(bool* traceAdded) {
 
   Trace* trace = nullptr;
   if (addTrace) {
-    assert(Traces != nullptr);
-    const int k = Traces->Count + 1;
-    Traces->SetSize(k, true);
-    trace = &(*Traces)[k];
-    *trace = Trace();
-    trace->SetSize(protocol.N * settings.NPulses);
+    trace = &AppendTrace(protocol.N * settings.NPulses);
     trace->Gain = unit * 1e-12;
     trace->SampleTime = settings.dt;
     trace->VHold = settings.VHold;
     trace->Filtered = false;
-    CurrentTrace = k;
+    CurrentTrace = Traces->Count;
     *traceAdded = true;
   }
 

@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/ExportKind.h"
+#include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
 #include "runs/Sorry.h"
@@ -110,8 +111,7 @@ void PlotView::VaryParams(int id) {
   const Params& settings = frame.Settings;
   pModel->UseAltArray = 0;
   SavedParameters saved(*pModel);
-  const int n = settings.AllStates ? pModel->GetNStates() : pModel->GetNEffectiveStates();
-  if (n < 2) {
+  if (RunStateCount(*pModel, settings) < 2) {
     Sorry("less than 2 states");
     return;
   }

@@ -6,16 +6,11 @@
 #include "core/util/NumberText.h"
 #include "platform/Services.h"
 
-namespace {
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
-}  // namespace
-
 int InputPrompt::Run() {
   std::optional<std::string> answer = GetServices().Prompt("Dialog", Prompt, Value);
-  if (!answer) return kCancel;
+  if (!answer) return Cancel;
   Value = *answer;
-  return kOk;
+  return Ok;
 }
 
 int InputPrompt::AskString(std::string& value, const std::string& prompt) {

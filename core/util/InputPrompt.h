@@ -6,11 +6,15 @@
 // a small modal dialog, answered as a text, an integer or a double.
 class InputPrompt {
  public:
+  // The answers of Run and the Ask operations.
+  static constexpr int Ok = 1;
+  static constexpr int Cancel = 2;
+
   std::string Value;
   std::string Prompt;
 
   // Shows the dialog with Prompt and Value; after OK, Value holds the edited
-  // text. Returns 1 for OK, 2 for Cancel.
+  // text. Returns Ok or Cancel.
   int Run();
   // After Cancel the caller's text is unchanged.
   int AskString(std::string& value, const std::string& prompt);
