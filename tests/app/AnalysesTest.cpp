@@ -17,6 +17,7 @@
 #include "runs/PlotView.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/ExampleModels.h"
+#include "tests/app/ImagePixels.h"
 #include "tests/app/dialogs/ModalScript.h"
 
 namespace {
@@ -29,11 +30,9 @@ constexpr int kMakeNChannels = 32952;
 
 // The pixels of the colour in the columns from..to (fractions of the width).
 int CountPixels(const QImage& image, QRgb colour, double from, double to) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = static_cast<int>(from * image.width()); x < static_cast<int>(to * image.width()); ++x)
-      if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) ++count;
-  return count;
+  const int left = static_cast<int>(from * image.width());
+  const int right = static_cast<int>(to * image.width());
+  return ::CountPixels(image, colour, QRect(left, 0, right - left, image.height()));
 }
 
 // Lets the plot view of a document just opened paint as it does once shown,

@@ -1,8 +1,11 @@
 #include "tests/app/ExampleModels.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 
 #include "core/model/Model.h"
+#include "platform/CFile.h"
 
 namespace {
 struct StatePlace {
@@ -90,3 +93,11 @@ const std::vector<ExampleModel>& ExampleModels() {
 }
 
 std::string ExamplesFolder() { return TRELLISORIA_EXAMPLES; }
+
+std::unique_ptr<Model> ReadExample(const std::string& path) {
+  auto model = std::make_unique<Model>();
+  CFile file;
+  EXPECT_TRUE(file.Open(path, CFile::modeRead));
+  EXPECT_TRUE(model->ReadFromFile(&file));
+  return model;
+}

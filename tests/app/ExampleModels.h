@@ -24,3 +24,6 @@ const std::vector<ExampleModel>& ExampleModels();
 
 // The folder of the example files.
 std::string ExamplesFolder();
+
+// The model of the file at path, read into a fresh Model; a failed open or read fails the test.
+std::unique_ptr<Model> ReadExample(const std::string& path);

@@ -10,37 +10,26 @@
 #include "app/Commands.h"
 #include "app/dialogs/DiagRsCm.h"
 #include "core/model/Model.h"
-#include "platform/CFile.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/ExampleModels.h"
+#include "tests/app/ImagePixels.h"
 #include "tests/app/dialogs/ModalScript.h"
 #include "tests/protocols/VantrelReader.h"
 
 namespace {
 using GoExecutePgf = AppFixture;
 
-// Whether a pixel within one pixel of (x, y) is black.
-bool BlackNear(const QImage& image, int x, int y) {
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      if ((image.pixel(x + dx, y + dy) & 0xffffff) == 0) return true;
-  return false;
-}
-
 // The example's current at t s into a step from the steady state at -80 mV to V.
 double StepCurrent(const std::string& path, double V, double t) {
-  Model model;
-  CFile file;
-  EXPECT_TRUE(file.Open(path, CFile::modeRead));
-  EXPECT_TRUE(model.ReadFromFile(&file));
+  std::unique_ptr<Model> model = ReadExample(path);
   double I = 0.0, p[2] = {}, q[2] = {};
-  model.SetVoltage(-80.0, true);
-  model.GetSteadyState(&I, p);
-  model.SetVoltage(V, true);
-  model.PrepareJump(p);
-  model.GetTimeCourse(t, &I, q);
+  model->SetVoltage(-80.0, true);
+  model->GetSteadyState(&I, p);
+  model->SetVoltage(V, true);
+  model->PrepareJump(p);
+  model->GetTimeCourse(t, &I, q);
   return I;
 }
 }  // namespace

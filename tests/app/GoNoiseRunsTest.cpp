@@ -8,24 +8,16 @@
 #include "app/Commands.h"
 #include "core/model/Model.h"
 #include "core/util/NumberText.h"
-#include "platform/CFile.h"
 #include "platform/qt/QtDC.h"
 #include "protocols/RunFrame.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/ExampleModels.h"
+#include "tests/app/ImagePixels.h"
 
 namespace {
 using GoNoiseRuns = AppFixture;
 
 constexpr int kVarianceMean = 32833;
-
-int CountPixels(const QImage& image, QRgb colour) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) ++count;
-  return count;
-}
 
 // Whether column x is black from row top to row bottom.
 bool BlackColumn(const QImage& image, int x, int top, int bottom) {
@@ -36,10 +28,7 @@ bool BlackColumn(const QImage& image, int x, int top, int bottom) {
 
 // The single-channel current of the example's open state at V.
 double OpenCurrent(double V) {
-  auto model = std::make_unique<Model>();
-  CFile file;
-  EXPECT_TRUE(file.Open(ExamplesFolder() + "/two-state-channel.mod", CFile::modeRead));
-  EXPECT_TRUE(model->ReadFromFile(&file));
+  std::unique_ptr<Model> model = ReadExample(ExamplesFolder() + "/two-state-channel.mod");
   EXPECT_TRUE(model->SetVoltage(V, true));
   return model->EffectiveStates[1].I;
 }
@@ -60,13 +49,8 @@ TEST_F(GoNoiseRuns, EachNoiseCommandDrawsOnTheExample) {
   EXPECT_TRUE(host->boxes.empty());
   {
     const QImage& image = view->Image();
-    const QRgb fifth = qRgb(50, 8, 90) & 0xffffff;
-    auto fifthIn = [&image, fifth](int x0, int x1, int y0, int y1) {
-      int count = 0;
-      for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-          if ((image.pixel(x, y) & 0xffffff) == fifth) ++count;
-      return count;
+    auto fifthIn = [&image](int x0, int x1, int y0, int y1) {
+      return CountPixels(image, qRgb(50, 8, 90), QRect(QPoint(x0, y0), QPoint(x1, y1)));
     };
     const int curveEnd = 10 + 10 * (client.right - 20) / 15;
     EXPECT_GT(fifthIn(10, 20, 8, 40), 0);

@@ -15,6 +15,7 @@
 #include "runs/PlotView.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/ExampleModels.h"
+#include "tests/app/ImagePixels.h"
 #include "tests/app/dialogs/ModalScript.h"
 
 namespace {
@@ -29,14 +30,6 @@ std::vector<std::pair<std::string, bool>> TraceItems(CMainFrame& frame) {
       if (action->text().startsWith("Trace ")) items.emplace_back(action->text().toStdString(), action->isChecked());
   }
   return items;
-}
-
-int NonWhite(const QImage& image) {
-  int drawn = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xffffff) != 0xffffff) ++drawn;
-  return drawn;
 }
 }  // namespace
 
@@ -62,7 +55,7 @@ TEST_F(GoSimulate, DrawsTheChannelsAndAddsTheirTrace) {
   const QImage& image = view->Image();
   image.save("/tmp/trellisoria_simulate.png");
   // 50 + 100 + 100 samples joined by lines across the width.
-  EXPECT_GT(NonWhite(image), image.width() / 2);
+  EXPECT_GT(NonWhitePixels(image), image.width() / 2);
 
   ASSERT_EQ(app->Traces.Count, 1);
   EXPECT_EQ(app->Traces[1].Samples.Count, 250);

@@ -14,11 +14,11 @@
 #include "app/CommandBars.h"
 #include "app/Commands.h"
 #include "core/model/Model.h"
-#include "platform/CFile.h"
 #include "runs/PlotView.h"
 #include "tests/app/AppFixture.h"
 #include "tests/runs/TableRows.h"
 #include "tests/app/ExampleModels.h"
+#include "tests/app/ImagePixels.h"
 
 namespace {
 using GoMenu = AppFixture;
@@ -30,23 +30,6 @@ QAction* GoMenuItem(CMainFrame& frame, int id) {
       if (action->data().isValid() && action->data().toInt() == id) return action;
   }
   return nullptr;
-}
-
-// Whether a pixel within one pixel of (x, y) is black.
-bool BlackNear(const QImage& image, int x, int y) {
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      if ((image.pixel(x + dx, y + dy) & 0xffffff) == 0) return true;
-  return false;
-}
-
-// The example model as the core reads it from its file.
-std::unique_ptr<Model> ReadExample(const std::string& path) {
-  auto model = std::make_unique<Model>();
-  CFile file;
-  EXPECT_TRUE(file.Open(path, CFile::modeRead));
-  EXPECT_TRUE(model->ReadFromFile(&file));
-  return model;
 }
 }  // namespace
 
@@ -101,10 +84,7 @@ TEST_F(GoMenu, TheToolBarButtonAndTheKeysGiveTheRunsToo) {
   ASSERT_NE(button, nullptr);
   button->trigger();
   const QImage& image = Frame().GetPlotView()->Image();
-  int drawn = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xffffff) != 0xffffff) ++drawn;
+  const int drawn = NonWhitePixels(image);
   EXPECT_GT(drawn, image.height());
   EXPECT_TRUE(host->clipboardWrites.empty());
 

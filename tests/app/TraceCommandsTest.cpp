@@ -12,6 +12,7 @@
 #include "runs/PlotView.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/ExampleModels.h"
+#include "tests/app/ImagePixels.h"
 
 namespace {
 
@@ -21,14 +22,6 @@ constexpr int kLoadTrace = 32928;
 constexpr int kFilterCurrentTrace = 32933;
 constexpr int kIdealize = 32931;
 constexpr int kWriteEvlFile = 32937;
-
-int CountColour(const QImage& image, QRgb colour) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) ++count;
-  return count;
-}
 
 std::vector<std::string> TraceItems(CMainFrame& frame) {
   std::vector<std::string> items;
@@ -104,6 +97,6 @@ TEST_F(TraceCommands, LoadFilterIdealizeAndWriteTheEventList) {
   const QImage& image = view->Image();
   image.save("/tmp/trellisoria_trace_commands.png");
   // The idealised levels are drawn in blue over the filtered samples.
-  EXPECT_GT(CountColour(image, qRgb(0, 0, 255)), image.width());
-  EXPECT_GT(CountColour(image, qRgb(255, 0, 0)), image.width() / 2);
+  EXPECT_GT(CountPixels(image, qRgb(0, 0, 255)), image.width());
+  EXPECT_GT(CountPixels(image, qRgb(255, 0, 0)), image.width() / 2);
 }

@@ -7,18 +7,11 @@
 #include "runs/PlotView.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/ExampleModels.h"
+#include "tests/app/ImagePixels.h"
 
 namespace {
 
 using TraceView = AppFixture;
-
-int CountColour(const QImage& image, QRgb colour) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) ++count;
-  return count;
-}
 
 }  // namespace
 
@@ -46,6 +39,6 @@ TEST_F(TraceView, ChoosingATraceDrawsItsRowsAndIdealisation) {
   const QImage& image = view->Image();
   image.save("/tmp/trellisoria_trace_view.png");
   // The zero lines show red where the idealisation (blue) leaves them, at the open events.
-  EXPECT_GT(CountColour(image, qRgb(255, 0, 0)), image.width() / 2);
-  EXPECT_GT(CountColour(image, qRgb(0, 0, 255)), image.width());
+  EXPECT_GT(CountPixels(image, qRgb(255, 0, 0)), image.width() / 2);
+  EXPECT_GT(CountPixels(image, qRgb(0, 0, 255)), image.width());
 }

@@ -14,11 +14,11 @@
 #include "app/Commands.h"
 #include "app/dialogs/DiagExport.h"
 #include "core/model/Model.h"
-#include "platform/CFile.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/ExampleModels.h"
+#include "tests/app/ImagePixels.h"
 #include "tests/app/dialogs/ModalScript.h"
 #include "tests/runs/TableRows.h"
 
@@ -41,22 +41,6 @@ void Settle(CTrellisoriaView* view) {
     QApplication::processEvents();
     view->UpdateWindow();
   }
-}
-
-int DrawnPixels(const QImage& image) {
-  int drawn = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xffffff) != 0xffffff) ++drawn;
-  return drawn;
-}
-
-std::unique_ptr<Model> ReadExample(const std::string& path) {
-  auto model = std::make_unique<Model>();
-  CFile file;
-  EXPECT_TRUE(file.Open(path, CFile::modeRead));
-  EXPECT_TRUE(model->ReadFromFile(&file));
-  return model;
 }
 }  // namespace
 
@@ -91,7 +75,7 @@ TEST_F(VaryAndExport, FileExportPutsTheChosenKindsTableOnTheClipboard) {
     EXPECT_EQ(rows[k][0], V);
     EXPECT_NEAR(rows[k][1], I, 5.01e-6 * std::fabs(I) + 1e-300) << V;
   }
-  EXPECT_GT(DrawnPixels(Frame().GetPlotView()->Image()), 200);
+  EXPECT_GT(NonWhitePixels(Frame().GetPlotView()->Image()), 200);
 }
 
 TEST_F(VaryAndExport, VarySteadyStateFromTheToolBarDrawsEveryStepAndCopiesTheTables) {
@@ -123,5 +107,5 @@ TEST_F(VaryAndExport, VarySteadyStateFromTheToolBarDrawsEveryStepAndCopiesTheTab
   }
   EXPECT_EQ(Frame().GetPlotView()->Plot().VaryStepping, 0);
   EXPECT_EQ(document->DocModel().A[4], core->A[4]);
-  EXPECT_GT(DrawnPixels(Frame().GetPlotView()->Image()), 400);
+  EXPECT_GT(NonWhitePixels(Frame().GetPlotView()->Image()), 400);
 }

@@ -17,17 +17,10 @@
 #include "tests/app/AppFixture.h"
 #include "tests/runs/TableRows.h"
 #include "tests/app/ExampleModels.h"
+#include "tests/app/ImagePixels.h"
 
 namespace {
 using WriteTixAndReservoirs = AppFixture;
-
-int PixelsOf(const QImage& image, QRgb colour) {
-  int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) ++n;
-  return n;
-}
 }  // namespace
 
 TEST_F(WriteTixAndReservoirs, CtrlWWritesTheTixFileOfTheDefaultProtocol) {
@@ -85,7 +78,7 @@ TEST_F(WriteTixAndReservoirs, TheReservoirRunDrawsItsPanelsAndExportsItsSteps) {
   const QImage& image = Frame().GetPlotView()->Image();
   // Inside in dark blue, outside in light blue, the flux in blue, the current in black.
   for (QRgb colour : {qRgb(0, 0, 153), qRgb(136, 192, 255), qRgb(0, 0, 255)})
-    EXPECT_GT(PixelsOf(image, colour), 100) << std::hex << colour;
+    EXPECT_GT(CountPixels(image, colour), 100) << std::hex << colour;
 
   ASSERT_TRUE(Frame().Dispatch(32961));
   ASSERT_EQ(host->clipboardWrites.size(), 1u);
@@ -103,7 +96,7 @@ TEST_F(WriteTixAndReservoirs, TheReservoirRunDrawsItsPanelsAndExportsItsSteps) {
 
   // Replot draws the store again over a cleared window.
   ASSERT_TRUE(Frame().Dispatch(Cmd::Clear));
-  EXPECT_EQ(PixelsOf(Frame().GetPlotView()->Image(), qRgb(0, 0, 153)), 0);
+  EXPECT_EQ(CountPixels(Frame().GetPlotView()->Image(), qRgb(0, 0, 153)), 0);
   ASSERT_TRUE(Frame().Dispatch(32960));
-  EXPECT_GT(PixelsOf(Frame().GetPlotView()->Image(), qRgb(0, 0, 153)), 100);
+  EXPECT_GT(CountPixels(Frame().GetPlotView()->Image(), qRgb(0, 0, 153)), 100);
 }
