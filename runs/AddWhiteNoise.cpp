@@ -4,7 +4,6 @@
 
 #include "core/util/InputPrompt.h"
 #include "core/util/Random.h"
-#include "data/TraceScaleProblem.h"
 #include "platform/Services.h"
 #include "runs/PlotView.h"
 #include "runs/Sorry.h"
@@ -19,18 +18,9 @@ std::int16_t AddWrapped(std::int16_t sample, double noise) {
 }  // namespace
 
 void PlotView::AddWhiteNoise() {
-  const Trace* current = CurrentTraceRecord();
+  const Trace* current = CurrentTraceToCopy();
   if (!current) return;
   const int n = current->Samples.Count;
-  if (n < 1) {
-    Sorry("no points");
-    return;
-  }
-  const std::string problem = TraceScaleProblem(current->Gain, current->SampleTime);
-  if (!problem.empty()) {
-    Sorry(problem);
-    return;
-  }
   double sd = 0.2;
   InputPrompt prompt;
   if (prompt.AskDouble(sd, "SD") != InputPrompt::Ok) return;

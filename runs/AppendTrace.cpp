@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cassert>
+#include <string>
 
+#include "data/TraceScaleProblem.h"
 #include "runs/PlotView.h"
+#include "runs/Sorry.h"
 
 Trace& PlotView::AppendTrace(int n) {
   assert(Traces != nullptr && n >= 0);
@@ -21,4 +24,19 @@ Trace& PlotView::AppendDerivedTrace(int source) {
   derived.Idealised = from.Idealised;
   std::copy_n(from.Levels.Data.get(), std::min(from.Levels.Count, derived.Levels.Count), derived.Levels.Data.get());
   return derived;
+}
+
+const Trace* PlotView::CurrentTraceToCopy() {
+  const Trace* current = CurrentTraceRecord();
+  if (!current) return nullptr;
+  if (current->Samples.Count < 1) {
+    Sorry("no points");
+    return nullptr;
+  }
+  const std::string problem = TraceScaleProblem(current->Gain, current->SampleTime);
+  if (!problem.empty()) {
+    Sorry(problem);
+    return nullptr;
+  }
+  return current;
 }

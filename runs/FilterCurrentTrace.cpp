@@ -1,25 +1,15 @@
 #include "core/util/ValueBoxes.h"
 #include "data/GaussianFilter.h"
-#include "data/TraceScaleProblem.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 #include "runs/Sorry.h"
 
 void PlotView::FilterCurrentTrace() {
-  const Trace* current = CurrentTraceRecord();
+  const Trace* current = CurrentTraceToCopy();
   if (!current) return;
   const int n = current->Samples.Count;
-  if (n < 1) {
-    Sorry("no points");
-    return;
-  }
   const Params& settings = GetRunFrame().Settings;
-  const std::string problem = TraceScaleProblem(current->Gain, current->SampleTime);
-  if (!problem.empty()) {
-    Sorry(problem);
-    return;
-  }
   if (!(settings.FilterFreq > 0.0)) {
     Sorry("The filter frequency must be above 0 to filter a trace");
     return;

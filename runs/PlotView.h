@@ -385,6 +385,10 @@ class PlotView {
   // its gain, sample time, holding potential and idealisation, taken from
   // the source after the list has grown.
   Trace& AppendDerivedTrace(int source);
+  // The current trace for a command that appends a changed copy of it; null
+  // without one, and after "no points" or a refused gain or sample time in a
+  // "Sorry" box.
+  const Trace* CurrentTraceToCopy();
   // The refusals of the HM commands for the trace (after their message,
   // false), then HMM set up on the document's model at the trace's holding
   // potential. A set-up that fails is left for the engine to report.
