@@ -9,13 +9,19 @@
 #include "app/dialogs/DiagExportSpectrum.h"
 #include "app/dialogs/ValueToCalcDiag.h"
 
-bool WindowRunDialogs::EditAdmittanceSettings(Params& settings) {
-  DiagAdmittance dialog(nullptr);
+namespace {
+// A dialog on its own copy of the settings, which OK stores back.
+template <class Dialog>
+bool EditSettingsCopy(Params& settings) {
+  Dialog dialog(nullptr);
   dialog.Settings = settings;
   if (dialog.DoModal() != IDOK) return false;
   settings = dialog.Settings;
   return true;
 }
+}  // namespace
+
+bool WindowRunDialogs::EditAdmittanceSettings(Params& settings) { return EditSettingsCopy<DiagAdmittance>(settings); }
 
 bool WindowRunDialogs::ChooseSpectrumExport(int* choice) {
   DiagExportSpectrum dialog(nullptr);
@@ -47,13 +53,7 @@ bool WindowRunDialogs::ChooseSteadyStateParameter(SteadyStateParameterChoice* ch
   return true;
 }
 
-bool WindowRunDialogs::ChooseValuesToCalculate(Params& settings) {
-  ValueToCalcDiag dialog(nullptr);
-  dialog.Settings = settings;
-  if (dialog.DoModal() != IDOK) return false;
-  settings = dialog.Settings;
-  return true;
-}
+bool WindowRunDialogs::ChooseValuesToCalculate(Params& settings) { return EditSettingsCopy<ValueToCalcDiag>(settings); }
 
 bool WindowRunDialogs::EditTrace(TraceFields& fields) {
   DiagEditTrace dialog(nullptr);
