@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/BenchModels.h"
+#include "bench/TimesReporter.h"
 #include "core/model/Model.h"
 #include "platform/CDC.h"
 #include "protocols/RunFrame.h"
@@ -73,18 +73,6 @@ void Run(benchmark::State& state, bool rsCm) {
 
 void Analytic(benchmark::State& state) { Run(state, false); }
 void WithRsCm(benchmark::State& state) { Run(state, true); }
-
-// Keeps the seconds per iteration of each benchmark run besides printing it.
-class TimesReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.iterations > 0) seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 

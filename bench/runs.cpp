@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/BenchModels.h"
+#include "bench/TimesReporter.h"
 #include "core/model/Model.h"
 #include "platform/CDC.h"
 #include "protocols/RunFrame.h"
@@ -125,18 +125,6 @@ void GoSteadyState(benchmark::State& state) {
     benchmark::DoNotOptimize(frame.ResultText.data());
   }
 }
-
-// Keeps the seconds per iteration of each benchmark run besides printing it.
-class TimesReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.iterations > 0) seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
