@@ -93,7 +93,7 @@ MessageResult QtServices::MessageBox(const MessageBoxRequest& request) {
 std::optional<std::string> QtServices::Prompt(const std::string& title, const std::string& prompt,
                                               const std::string& initialText) {
   IODiag dialog(DialogParent(true));
-  if (!title.empty()) dialog.setWindowTitle(FromLatin1(title));
+  dialog.SetCaption(title);
   dialog.Prompt = prompt;
   dialog.Value = initialText;
   if (dialog.DoModal() != IDOK) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -105,27 +106,33 @@ TEST_F(QtServicesTest, BoxesWithoutOwnerShowOverTheMainWindowWithTheirCaption) {
 
 TEST_F(QtServicesTest, ThePromptOpensWithTheValueSelectedAndReturnsTheEdit) {
   services.SetMainWindow(&mainWindow);
-  QString selected, prompt;
-  bool promptEnabled = true;
+  QString selected, prompt, title;
   OnModal([&](QWidget* modal) {
     auto* dialog = qobject_cast<IODiag*>(modal);
     ASSERT_NE(dialog, nullptr);
     auto* value = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IODiag::ValueField));
-    auto* promptField = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IODiag::PromptField));
+    auto* promptLabel = qobject_cast<QLabel*>(dialog->GetDlgItem(IODiag::PromptField));
+    ASSERT_NE(promptLabel, nullptr);
     ASSERT_EQ(dialog->focusWidget(), value);
     selected = value->selectedText();
-    prompt = promptField->text();
-    promptEnabled = promptField->isEnabled();
+    prompt = promptLabel->text();
+    title = dialog->windowTitle();
     QTest::keyClicks(value, "7");
     QTest::keyClick(value, Qt::Key_Return);
   });
-  EXPECT_EQ(services.Prompt("", "Number of channels", "12"), std::optional<std::string>("7"));
+  EXPECT_EQ(services.Prompt("Dialog", "Number of channels", "12"), std::optional<std::string>("7"));
   EXPECT_EQ(selected, "12");
   EXPECT_EQ(prompt, "Number of channels");
-  EXPECT_FALSE(promptEnabled);
+  // The template's placeholder caption gives way to the program's name.
+  EXPECT_EQ(title, QCoreApplication::applicationName());
+  EXPECT_NE(title, "Dialog");
 
-  OnModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-  EXPECT_EQ(services.Prompt("", "Name", "abc"), std::nullopt);
+  OnModal([&title](QWidget* modal) {
+    title = modal->windowTitle();
+    QTest::keyClick(modal, Qt::Key_Escape);
+  });
+  EXPECT_EQ(services.Prompt("Loop to calculate", "Name", "abc"), std::nullopt);
+  EXPECT_EQ(title, "Loop to calculate");
 }
 
 TEST_F(QtServicesTest, ProfileStringsPersistInTheIniFile) {
