@@ -44,14 +44,14 @@ std::unique_ptr<Model> BuildTwoStateChannel() {
   // A[3] the same of closing (17 ms at 0 mV, half open at 0 mV, e-fold per
   // 21 mV); A[4] the open channel's conductance (pS), A[5] its reversal
   // potential (mV).
-  return Build({{"C", "0", 0.15, 0.45}, {"O", "A[4]*(V-A[5])*0.001", 0.5, 0.45}},
+  return Build({{"C", "0", 0.08, 0.45}, {"O", "A[4]*(V-A[5])*0.001", 0.56, 0.45}},
                {{0, 1, "A[0]*EXP(A[1]*V/25)"}, {1, 0, "A[2]*EXP(-A[3]*V/25)"}}, {30.0, 0.6, 30.0, 0.6, 10.0, 0.0});
 }
 
 std::unique_ptr<Model> BuildThreeStateTransporter() {
   // Each step i -> j has the rate A[k]*EXP(A[k+1]*V/25) in 1/s: its rate at
   // 0 mV and the valence it moves; the cycle turns over some 50 times a second.
-  auto model = Build({{"E1", "0", 0.12, 0.25}, {"E2", "0", 0.5, 0.25}, {"E3", "0", 0.31, 0.68}},
+  auto model = Build({{"E1", "0", 0.06, 0.22}, {"E2", "0", 0.56, 0.22}, {"E3", "0", 0.31, 0.7}},
                      {{0, 1, "A[0]*EXP(A[1]*V/25)"},
                       {1, 0, "A[2]*EXP(-A[3]*V/25)"},
                       {1, 2, "A[4]*EXP(A[5]*V/25)"},
@@ -74,10 +74,10 @@ std::unique_ptr<Model> BuildFiveStateReceptor() {
   // singly bound one, A[7] the open conductance (pS), A[8] the reversal
   // potential (mV), A[9] the voltage (mV) per e-fold of the doubly bound
   // shutting rate, which speeds up with depolarisation.
-  return Build({{"R", "0", 0.08, 0.68},
+  return Build({{"R", "0", 0.05, 0.68},
                 {"AR", "0", 0.3, 0.68},
-                {"A2R", "0", 0.52, 0.68},
-                {"A2R*", "A[7]*(V-A[8])*0.001", 0.52, 0.22},
+                {"A2R", "0", 0.56, 0.68},
+                {"A2R*", "A[7]*(V-A[8])*0.001", 0.56, 0.22},
                 {"AR*", "A[7]*(V-A[8])*0.001", 0.3, 0.22}},
                {{0, 1, "2*A[1]*A[0]"},
                 {1, 0, "A[2]"},
