@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -133,6 +136,28 @@ TEST_F(QtServicesTest, ThePromptOpensWithTheValueSelectedAndReturnsTheEdit) {
   });
   EXPECT_EQ(services.Prompt("Loop to calculate", "Name", "abc"), std::nullopt);
   EXPECT_EQ(title, "Loop to calculate");
+}
+
+TEST_F(QtServicesTest, TheFileDialogListsFilesByTheFiltersNames) {
+  services.SetMainWindow(&mainWindow);
+  QString type, other;
+  QStringList filters;
+  OnModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->iconProvider(), nullptr);
+    type = dialog->iconProvider()->type(QFileInfo("/nowhere/two-state-channel.mod"));
+    other = dialog->iconProvider()->type(QFileInfo("/nowhere/two-state-channel.par"));
+    filters = dialog->nameFilters();
+    dialog->reject();
+  });
+  FileDialogRequest request;
+  request.title = "Open";
+  request.filter = "Models (*.mod)|*.mod|All Files (*.*)|*.*||";
+  EXPECT_EQ(services.OpenFileDialog(request), std::nullopt);
+  EXPECT_EQ(type, "Models");
+  EXPECT_EQ(other, "File");
+  EXPECT_EQ(filters, QStringList({"Models (*.mod)", "All Files (*)"}));
 }
 
 TEST_F(QtServicesTest, ProfileStringsPersistInTheIniFile) {
