@@ -48,7 +48,7 @@ void OnVarianceMeanCommand(CMainFrame& frame, int) { OnPlot<&PlotView::VarianceM
 void OnCalculateLoopByIndexCommand(CMainFrame& frame, int) { OnCalculateLoop(frame, 1); }
 void OnCalculateLoopBySequenceCommand(CMainFrame& frame, int) { OnCalculateLoop(frame, 0); }
 void OnSpectrumCommand(CMainFrame& frame, int) { OnModel<&PlotView::Spectrum>(frame); }
-void OnAdmittanceCommand(CMainFrame& frame, int) { OnModel<&PlotView::Admittance>(frame, true); }
+void OnAdmittanceCommand(CMainFrame& frame, int) { OnModel<&PlotView::Admittance>(frame); }
 
 void OnExplicitAutoCommand(CMainFrame& frame, int) { OnModel<&PlotView::ExplicitAuto>(frame); }
 void OnCalcInitProbFromVHoldCommand(CMainFrame& frame, int) { OnModel<&PlotView::CalcInitProbFromVHold>(frame); }

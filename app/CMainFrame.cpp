@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <new>
@@ -37,7 +38,7 @@ CMainFrame::CMainFrame(CTrellisoriaApp& app)
 
   setWindowTitle("Trellisoria");
   setWindowIcon(ProgramIcon());
-  resize(1024, 768);
+  resize(QSize(1024, 768).boundedTo(screen()->availableGeometry().size()));
   mdiArea_ = new QMdiArea(this);
   setCentralWidget(mdiArea_);
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);

@@ -56,6 +56,8 @@ void CTrellisoriaView::PrintOn(QPrinter& printer) {
 
 void CTrellisoriaView::OnDraw(CDC* dc) { plot_->OnDraw(dc); }
 
+bool CTrellisoriaView::KeepsImageOnResize() const { return plot_->CurrentTrace < 1; }
+
 void CTrellisoriaView::keyPressEvent(QKeyEvent* event) {
   // The letter a is not typed into the view in either case.
   if (event->text() == "a" || event->text() == "A") {

@@ -10,8 +10,8 @@ class PlotView;
 class QPrinter;
 
 // The plot view, the upper pane of a document window: the runs draw on its
-// backing image through the run state it owns; a repaint shows only what
-// OnDraw draws.
+// backing image through the run state it owns; after an invalidation it
+// shows only what OnDraw draws.
 class CTrellisoriaView : public BackingImageWidget, public PlotWindow {
   Q_OBJECT
 
@@ -39,6 +39,9 @@ class CTrellisoriaView : public BackingImageWidget, public PlotWindow {
 
  protected:
   void OnDraw(CDC* dc) override;
+  // The General view keeps the curves of the runs over a resize; a trace is
+  // drawn afresh at the new size.
+  bool KeepsImageOnResize() const override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

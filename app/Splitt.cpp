@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QSplitter>
 
@@ -17,6 +18,10 @@
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 #include "runs/TwoPass.h"
+
+namespace {
+constexpr QSize firstSize(640, 480);
+}  // namespace
 
 Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& doc)
     : QMdiSubWindow(nullptr), frame_(frame), documents_(documents), doc_(doc) {
@@ -38,7 +43,7 @@ Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& d
       if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
   doc.AddView(view_);
-  resize(640, 480);
+  resize(firstSize);
 }
 
 Splitt::~Splitt() {
@@ -47,6 +52,13 @@ Splitt::~Splitt() {
   delete view_;
   view_ = nullptr;
   documents_.WindowDestroyed(*this);
+}
+
+QSize Splitt::sizeHint() const {
+  QMdiArea* area = mdiArea();
+  if (area == nullptr) return firstSize;
+  const QSize room = area->viewport()->size();
+  return firstSize.expandedTo(QSize(room.width() * 2 / 3, room.height() * 2 / 3)).boundedTo(room);
 }
 
 CTrellisoriaView* Splitt::GetPlotView() const { return doc_.pView; }

@@ -32,6 +32,9 @@ class Splitt : public QMdiSubWindow {
   EditStates* GetStatesView() const;
   // Set once the window has agreed to close or is being destroyed.
   bool IsGoing() const { return going_; }
+  // The size Window > Cascade gives the window: its first size, widened to
+  // two thirds of the area's room and kept within that room.
+  QSize sizeHint() const override;
 
   // Rebuilds the trace items of the View menu and redraws the plot view.
   void UpdateTraceMenu();

@@ -57,12 +57,17 @@ void BackingImageWidget::OnDraw(CDC*) {}
 QPainter& BackingImageWidget::ImagePainter() {
   if (image_.size() != ImageSize()) {
     EndImagePainter();
-    image_ = QImage(ImageSize(), QImage::Format_RGB32);
-    image_.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
-    image_.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
-    image_.fill(Qt::white);
-    // A widget resized while hidden sees no resize event.
-    redrawPending_ = true;
+    QImage resized(ImageSize(), QImage::Format_RGB32);
+    resized.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    resized.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    resized.fill(Qt::white);
+    if (KeepsImageOnResize() && !image_.isNull()) {
+      QPainter(&resized).drawImage(0, 0, image_);
+    } else {
+      // A widget resized while hidden sees no resize event.
+      redrawPending_ = true;
+    }
+    image_ = std::move(resized);
   }
   if (!painter_) painter_ = std::make_unique<QPainter>(&image_);
   return *painter_;
@@ -72,7 +77,9 @@ void BackingImageWidget::EndImagePainter() { painter_.reset(); }
 
 QSize BackingImageWidget::ImageSize() const { return QSize(std::max(width(), 1), std::max(height(), 1)); }
 
-bool BackingImageWidget::NeedsRedraw() const { return redrawPending_ || image_.size() != ImageSize(); }
+bool BackingImageWidget::NeedsRedraw() const {
+  return redrawPending_ || (image_.size() != ImageSize() && !KeepsImageOnResize());
+}
 
 void BackingImageWidget::Redraw() {
   // The painter may still hold the clip of a handed-out context.
@@ -100,6 +107,8 @@ void BackingImageWidget::AfterDrawing() {
 }
 
 void BackingImageWidget::paintEvent(QPaintEvent* event) {
+  // Brings the image to the window's size first.
+  ImagePainter();
   if (NeedsRedraw()) Redraw();
   EndImagePainter();
   QPainter painter(this);
@@ -108,5 +117,9 @@ void BackingImageWidget::paintEvent(QPaintEvent* event) {
 
 void BackingImageWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Invalidate();
+  if (KeepsImageOnResize()) {
+    update();
+  } else {
+    Invalidate();
+  }
 }

@@ -12,9 +12,10 @@ class QtDC;
 
 // A window that keeps its picture in an image. Device contexts handed out by
 // GetDC draw into the image at any time (also during a long run); a paint
-// event shows the image. Invalidating or resizing clears the image and lets
-// OnDraw draw it afresh at the next paint. Drawing through a handed-out
-// context lets the services pump at most every 50 ms.
+// event shows the image. Invalidating clears the image and lets OnDraw draw
+// it afresh at the next paint; so does resizing, unless the window keeps its
+// image over a resize. Drawing through a handed-out context lets the
+// services pump at most every 50 ms.
 class BackingImageWidget : public QWidget {
   Q_OBJECT
 
@@ -38,6 +39,9 @@ class BackingImageWidget : public QWidget {
  protected:
   // Draws the whole picture on a fresh device context over the cleared image.
   virtual void OnDraw(CDC* dc);
+  // True where the picture holds more than OnDraw draws: a resize then keeps
+  // the image at its place, the part that fits, with white where it grew.
+  virtual bool KeepsImageOnResize() const { return false; }
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

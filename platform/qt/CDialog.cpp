@@ -1,6 +1,7 @@
 #include "platform/qt/CDialog.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,8 +19,12 @@ constexpr const char* idProperty = "controlId";
 CDialog::CDialog(QWidget* parent, const std::string& title, int widthUnits, int heightUnits)
     : QDialog(parent), units_(DialogUnits::TemplateFont()) {
   setFont(DialogUnits::TemplateFont());
-  setWindowTitle(FromLatin1(title));
+  SetCaption(title);
   setFixedSize(units_.ToPixelsX(widthUnits), units_.ToPixelsY(heightUnits));
+}
+
+void CDialog::SetCaption(const std::string& title) {
+  setWindowTitle(title.empty() || title == "Dialog" ? QCoreApplication::applicationName() : FromLatin1(title));
 }
 
 int CDialog::DoModal() {

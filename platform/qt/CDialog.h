@@ -27,6 +27,9 @@ class CDialog : public QDialog {
  public:
   CDialog(QWidget* parent, const std::string& title, int widthUnits, int heightUnits);
 
+  // The window's title; the placeholder caption "Dialog" of a template
+  // that names none shows the program's name.
+  void SetCaption(const std::string& title);
   // Runs the dialog; returns IDOK or IDCANCEL.
   int DoModal();
   // Exchanges the fields: out of the controls with validation when

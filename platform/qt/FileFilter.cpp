@@ -1,6 +1,7 @@
 #include "platform/qt/FileFilter.h"
 
-#include <QStringList>
+#include <QDir>
+#include <QFileInfo>
 
 #include "platform/qt/Latin1.h"
 
@@ -19,17 +20,21 @@ QStringList Patterns(const QString& patterns) {
   }
   return result;
 }
+
+// The filter's name without the patterns it may list in brackets.
+QString FilterName(const QString& text) {
+  QString name = text.trimmed();
+  qsizetype open = name.lastIndexOf('(');
+  if (open > 0 && name.endsWith(')')) name = name.left(open).trimmed();
+  return name;
+}
 }  // namespace
 
 QString QtFileFilter(const std::string& filter) {
   QStringList parts = Parts(filter);
   QStringList filters;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString name = parts[i].trimmed();
-    qsizetype open = name.lastIndexOf('(');
-    if (open > 0 && name.endsWith(')')) name = name.left(open).trimmed();
-    filters.append(name + " (" + Patterns(parts[i + 1]).join(' ') + ")");
-  }
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    filters.append(FilterName(parts[i]) + " (" + Patterns(parts[i + 1]).join(' ') + ")");
   return filters.join(";;");
 }
 
@@ -41,4 +46,20 @@ QString DefaultSuffix(const std::string& filter) {
   QString suffix = patterns.front().mid(2);
   if (suffix.contains('*') || suffix.contains('?')) return {};
   return suffix;
+}
+
+FilterFileTypes::FilterFileTypes(const std::string& filter) {
+  QStringList parts = Parts(filter);
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns = Patterns(parts[i + 1]);
+    patterns.removeAll("*");
+    if (!patterns.isEmpty()) kinds_.push_back({FilterName(parts[i]), patterns});
+  }
+}
+
+QString FilterFileTypes::type(const QFileInfo& info) const {
+  if (info.isDir()) return QFileIconProvider::type(info);
+  for (const Kind& kind : kinds_)
+    if (QDir::match(kind.patterns, info.fileName())) return kind.name;
+  return "File";
 }

@@ -4,8 +4,8 @@
 
 #include "platform/qt/CDialog.h"
 
-// The one-line question: the prompt across the top, the value below it,
-// OK and Cancel at the right. It opens with the whole value selected, so
+// The one-line question: the prompt as a label across the top, the value
+// below it, OK and Cancel at the right. It opens with the whole value selected, so
 // typing replaces it.
 class IODiag : public CDialog {
   Q_OBJECT

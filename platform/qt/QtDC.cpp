@@ -10,6 +10,11 @@
 #include "platform/qt/Latin1.h"
 
 namespace {
+// The cell height of the device's own font, that of the system font of the
+// platform the layouts were made for, whatever the desktop's font: text
+// sized from it (the diagram's lines) keeps the layout's proportions.
+constexpr int systemFontCell = 16;
+
 QColor ToQColor(COLORREF color) { return QColor(GetRValue(color), GetGValue(color), GetBValue(color)); }
 
 QPen ToQPen(const CPen& pen) {
@@ -86,8 +91,9 @@ QFont QtDC::SelectedFont() {
     font.setStyleHint(QFont::TypeWriter);
   }
   if (selected.Weight() > 0) font.setWeight(static_cast<QFont::Weight>(std::clamp(selected.Weight(), 100, 900)));
-  font.setStyleStrategy(QFont::NoAntialias);
-  int height = selected.Height();
+  // Outline fonts only: the small bitmap faces draw brackets as bars.
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferOutline));
+  int height = selected.Height() == 0 ? systemFontCell : selected.Height();
   if (height < 0) {
     font.setPixelSize(-height);
   } else if (height > 0) {

@@ -93,7 +93,7 @@ MessageResult QtServices::MessageBox(const MessageBoxRequest& request) {
 std::optional<std::string> QtServices::Prompt(const std::string& title, const std::string& prompt,
                                               const std::string& initialText) {
   IODiag dialog(DialogParent(true));
-  if (!title.empty()) dialog.setWindowTitle(FromLatin1(title));
+  dialog.SetCaption(title);
   dialog.Prompt = prompt;
   dialog.Value = initialText;
   if (dialog.DoModal() != IDOK) return std::nullopt;
@@ -101,7 +101,10 @@ std::optional<std::string> QtServices::Prompt(const std::string& title, const st
 }
 
 std::optional<std::string> QtServices::FileDialog(const FileDialogRequest& request, bool save) {
+  // Outlives the dialog that shows its types.
+  FilterFileTypes types(request.filter);
   QFileDialog dialog(DialogParent(true), FromLatin1(request.title));
+  dialog.setIconProvider(&types);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!request.filter.empty()) {

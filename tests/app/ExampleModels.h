@@ -4,13 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "protocols/Params.h"
+
 class Model;
 
 // The example models of the examples folder, built through the model's own
-// operations; the files there are what Model::WriteOnFile writes of them.
+// operations, and the settings to run them with; the files there are what
+// Model::WriteOnFile and Params::WriteOnFile write of them.
 struct ExampleModel {
   std::string fileName;
   std::unique_ptr<Model> (*build)();
+  std::string settingsFileName;
+  Params (*settings)();
 };
 
 // A two-state voltage-gated channel: closed and open, exponential rates.
@@ -19,6 +24,11 @@ std::unique_ptr<Model> BuildTwoStateChannel();
 std::unique_ptr<Model> BuildThreeStateTransporter();
 // Two agonist binding steps with an open state after each.
 std::unique_ptr<Model> BuildFiveStateReceptor();
+
+// The default settings with the example's time scale and plot range.
+Params TwoStateChannelSettings();
+Params ThreeStateTransporterSettings();
+Params FiveStateReceptorSettings();
 
 const std::vector<ExampleModel>& ExampleModels();
 

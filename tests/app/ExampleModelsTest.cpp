@@ -23,11 +23,19 @@ std::string WrittenBytes(const Model& model, const std::string& path) {
   file.Close();
   return Bytes(path);
 }
+
+std::string WrittenBytes(const Params& settings, const std::string& path) {
+  CFile file;
+  EXPECT_TRUE(file.Open(path, CFile::modeCreate));
+  EXPECT_EQ(settings.WriteOnFile(&file), 1);
+  file.Close();
+  return Bytes(path);
+}
 }  // namespace
 
 // With TRELLISORIA_WRITE_EXAMPLES set this test writes the example files
 // afresh; otherwise it checks that they are what the builders give.
-TEST(ExampleModels, FilesAreWhatTheModelWriterMakesOfTheirBuilders) {
+TEST(ExampleModels, FilesAreWhatTheWritersMakeOfTheirBuilders) {
   ScopedScriptedServices host;
   const bool writing = std::getenv("TRELLISORIA_WRITE_EXAMPLES") != nullptr;
   const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "trellisoria-example.mod";
@@ -35,11 +43,14 @@ TEST(ExampleModels, FilesAreWhatTheModelWriterMakesOfTheirBuilders) {
     std::unique_ptr<Model> model = example.build();
     EXPECT_TRUE(model->IsReady()) << example.fileName;
     const std::string path = ExamplesFolder() + "/" + example.fileName;
+    const std::string settingsPath = ExamplesFolder() + "/" + example.settingsFileName;
     if (writing) {
       WrittenBytes(*model, path);
+      WrittenBytes(example.settings(), settingsPath);
       continue;
     }
     EXPECT_TRUE(Bytes(path) == WrittenBytes(*model, scratch.string())) << example.fileName;
+    EXPECT_TRUE(Bytes(settingsPath) == WrittenBytes(example.settings(), scratch.string())) << example.settingsFileName;
   }
   std::filesystem::remove(scratch);
   EXPECT_TRUE(host->boxes.empty());

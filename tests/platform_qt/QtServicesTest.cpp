@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -105,27 +109,55 @@ TEST_F(QtServicesTest, BoxesWithoutOwnerShowOverTheMainWindowWithTheirCaption) {
 
 TEST_F(QtServicesTest, ThePromptOpensWithTheValueSelectedAndReturnsTheEdit) {
   services.SetMainWindow(&mainWindow);
-  QString selected, prompt;
-  bool promptEnabled = true;
+  QString selected, prompt, title;
   OnModal([&](QWidget* modal) {
     auto* dialog = qobject_cast<IODiag*>(modal);
     ASSERT_NE(dialog, nullptr);
     auto* value = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IODiag::ValueField));
-    auto* promptField = qobject_cast<QLineEdit*>(dialog->GetDlgItem(IODiag::PromptField));
+    auto* promptLabel = qobject_cast<QLabel*>(dialog->GetDlgItem(IODiag::PromptField));
+    ASSERT_NE(promptLabel, nullptr);
     ASSERT_EQ(dialog->focusWidget(), value);
     selected = value->selectedText();
-    prompt = promptField->text();
-    promptEnabled = promptField->isEnabled();
+    prompt = promptLabel->text();
+    title = dialog->windowTitle();
     QTest::keyClicks(value, "7");
     QTest::keyClick(value, Qt::Key_Return);
   });
-  EXPECT_EQ(services.Prompt("", "Number of channels", "12"), std::optional<std::string>("7"));
+  EXPECT_EQ(services.Prompt("Dialog", "Number of channels", "12"), std::optional<std::string>("7"));
   EXPECT_EQ(selected, "12");
   EXPECT_EQ(prompt, "Number of channels");
-  EXPECT_FALSE(promptEnabled);
+  // The template's placeholder caption gives way to the program's name.
+  EXPECT_EQ(title, QCoreApplication::applicationName());
+  EXPECT_NE(title, "Dialog");
 
-  OnModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
-  EXPECT_EQ(services.Prompt("", "Name", "abc"), std::nullopt);
+  OnModal([&title](QWidget* modal) {
+    title = modal->windowTitle();
+    QTest::keyClick(modal, Qt::Key_Escape);
+  });
+  EXPECT_EQ(services.Prompt("Loop to calculate", "Name", "abc"), std::nullopt);
+  EXPECT_EQ(title, "Loop to calculate");
+}
+
+TEST_F(QtServicesTest, TheFileDialogListsFilesByTheFiltersNames) {
+  services.SetMainWindow(&mainWindow);
+  QString type, other;
+  QStringList filters;
+  OnModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->iconProvider(), nullptr);
+    type = dialog->iconProvider()->type(QFileInfo("/nowhere/two-state-channel.mod"));
+    other = dialog->iconProvider()->type(QFileInfo("/nowhere/two-state-channel.par"));
+    filters = dialog->nameFilters();
+    dialog->reject();
+  });
+  FileDialogRequest request;
+  request.title = "Open";
+  request.filter = "Models (*.mod)|*.mod|All Files (*.*)|*.*||";
+  EXPECT_EQ(services.OpenFileDialog(request), std::nullopt);
+  EXPECT_EQ(type, "Models");
+  EXPECT_EQ(other, "File");
+  EXPECT_EQ(filters, QStringList({"Models (*.mod)", "All Files (*)"}));
 }
 
 TEST_F(QtServicesTest, ProfileStringsPersistInTheIniFile) {
