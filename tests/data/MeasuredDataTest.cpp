@@ -320,3 +320,43 @@ TEST_F(MeasuredDataLoad, AnEmptyCollectionOrCancelLeavesTheDataAsTheyWere) {
   EXPECT_EQ(services->boxes[0].text, "Could not open file " + folder.Path("no-such.all"));
   EXPECT_EQ(Data().NOocytes, 1);
 }
+
+TEST_F(MeasuredDataLoad, AnOffsetNearTheLargestIntGivesTheTimesWithoutOverflow) {
+  // Ten samples compressed by 1.05 are ten bins (nine in the new format) of
+  // one sample each, so every time is (Offset + k) x SampleInterval.
+  constexpr std::int32_t offset = 2147483647;
+  constexpr double dt = 1e-4;
+  auto expected = [](int k) { return static_cast<double>((static_cast<long double>(offset) + k) * dt); };
+  for (double factor : {1.0, 1.05}) {
+    SCOPED_TRACE(factor);
+    for (std::int32_t type : {1, 4}) {
+      ExportBinaryHeader h;
+      h.Type = type;
+      h.NPoints = 10;
+      h.Offset = offset;
+      h.SampleInterval = dt;
+      folder.Write("far.bin", ExportBinaryBytes(h, std::vector<double>(10, 1.0)));
+      Load(WriteSingleSet("far.bin"), false, factor);
+      ASSERT_EQ(Data().NOocytes, 1);
+      const ExportBinary& file = Data().Oocytes[0].DataSets[0].Files[0];
+      ASSERT_EQ(file.Offset, offset);
+      ASSERT_EQ(file.NPoints, 10);
+      for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(file.PointTime(k), expected(k)) << type << " " << k;
+    }
+    NewDataHeader h;
+    h.NPoints = 10;
+    h.Offset = offset;
+    h.SampleInterval = dt;
+    folder.Write("far.bin", NewDataBytes(h, std::vector<double>(10, 1.0)));
+    Load(WriteSingleSet("far.bin"), true, factor);
+    ASSERT_EQ(Data().NOocytes, 1);
+    const NewDataFile& file = Data().Oocytes[0].DataSets[0].NewFiles[0];
+    ASSERT_EQ(file.NPoints, factor == 1.0 ? 10 : 9);
+    ASSERT_EQ(file.Times.size(), static_cast<std::size_t>(file.NPoints));
+    for (int k = 0; k < file.NPoints; ++k) {
+      EXPECT_DOUBLE_EQ(file.Times[static_cast<std::size_t>(k)], expected(k)) << k;
+      EXPECT_DOUBLE_EQ(file.PointTime(k), expected(k)) << k;
+    }
+  }
+  EXPECT_TRUE(services->boxes.empty());
+}
