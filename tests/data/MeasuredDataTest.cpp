@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "tests/data/MeasuredDataFixture.h"
@@ -358,5 +359,49 @@ TEST_F(MeasuredDataLoad, AnOffsetNearTheLargestIntGivesTheTimesWithoutOverflow) 
       EXPECT_DOUBLE_EQ(file.PointTime(k), expected(k)) << k;
     }
   }
+  EXPECT_TRUE(services->boxes.empty());
+}
+
+TEST_F(MeasuredDataLoad, FilesNamedOverAndOverAreLoadedWithinABudgetOfTheirSize) {
+  // Each naming loads the file anew, up to 32 times the bytes of the
+  // distinct files in all.
+  WriteTailFile("a.bin", 2, 4);
+  folder.Write("o1.txt", "s1.txt 0\n");
+  folder.Write("s1.txt", "a.bin\n");
+  auto collection = [](int n, const std::string& name) {
+    std::string names;
+    for (int k = 0; k < n; ++k) names += name + "\n";
+    return names;
+  };
+  Load(WriteCollection(collection(32, "o1.txt")), false);
+  EXPECT_EQ(Data().NOocytes, 32);
+  EXPECT_TRUE(services->boxes.empty());
+
+  const std::string refused = "Error reading file " + folder.Path("a.bin") +
+                              ": the lists name the same data files more than 32 times over";
+  for (int n : {33, 20000}) {
+    SCOPED_TRACE(n);
+    services->boxes.clear();
+    Load(WriteCollection(collection(n, "o1.txt")), false);
+    EXPECT_EQ(Data().NOocytes, 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{refused});
+  }
+
+  // Other names of the same file count as the same file, also in a data-set list.
+  std::filesystem::create_hard_link(folder.Path("a.bin"), folder.Path("b.bin"));
+  services->boxes.clear();
+  folder.Write("s1.txt", collection(16, "a.bin") + collection(16, "./a.bin") + "b.bin\n");
+  Load(WriteCollection("o1.txt"), false);
+  EXPECT_EQ(Data().NOocytes, 0);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error reading file " + folder.Path("b.bin") +
+                                                 ": the lists name the same data files more than 32 times over"});
+
+  // Distinct files widen the budget.
+  services->boxes.clear();
+  WriteTailFile("c.bin", 2, 4);
+  folder.Write("s1.txt", collection(32, "a.bin") + collection(32, "c.bin"));
+  Load(WriteCollection("o1.txt"), false);
+  ASSERT_EQ(Data().NOocytes, 1);
+  EXPECT_EQ(Data().Oocytes[0].DataSets[0].NFiles, 64);
   EXPECT_TRUE(services->boxes.empty());
 }
