@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "core/util/TextHelpers.h"
 #include "runs/Sorry.h"
@@ -16,6 +17,30 @@ int FindOrAppend(double value, double* list, int& count, int capacity) {
   list[count] = value;
   return count++;
 }
+
+// The counts of every list: restoring them takes back whatever was appended
+// since they were saved, as values beyond a count are never read.
+struct TableCounts {
+  int NConditions;
+  int NVH[ConditionTable::MaxConditions];
+  int NVC[ConditionTable::MaxConditions][ConditionTable::MaxVH];
+  int NTC[ConditionTable::MaxConditions][ConditionTable::MaxVH][ConditionTable::MaxVC];
+  int NVT[ConditionTable::MaxConditions][ConditionTable::MaxVH][ConditionTable::MaxVC][ConditionTable::MaxTC];
+
+  explicit TableCounts(const ConditionTable& t) : NConditions(t.NConditions) {
+    std::memcpy(NVH, t.NVH, sizeof NVH);
+    std::memcpy(NVC, t.NVC, sizeof NVC);
+    std::memcpy(NTC, t.NTC, sizeof NTC);
+    std::memcpy(NVT, t.NVT, sizeof NVT);
+  }
+  void RestoreInto(ConditionTable& t) const {
+    t.NConditions = NConditions;
+    std::memcpy(t.NVH, NVH, sizeof NVH);
+    std::memcpy(t.NVC, NVC, sizeof NVC);
+    std::memcpy(t.NTC, NTC, sizeof NTC);
+    std::memcpy(t.NVT, NVT, sizeof NVT);
+  }
+};
 
 void LeaveOut(ExportBinary& file) {
   for (int i = 0; i < file.NTraces; ++i) file.CondIndex[ExportBinary::CondC][static_cast<std::size_t>(i)] = -1;
@@ -66,6 +91,7 @@ int ConditionTable::BuildConditionTable(MeasuredData& data) {
 }
 
 bool ConditionTable::ClassifyConditions(int condition, ExportBinary& file, const std::string& name) {
+  const TableCounts before(*this);
   for (int i = 0; i < file.NTraces; ++i) {
     const SweepProtocol p = GetSweepProtocol(file, i);
     int c = 0;
@@ -89,6 +115,7 @@ bool ConditionTable::ClassifyConditions(int condition, ExportBinary& file, const
     if (full != nullptr) {
       Sorry("The condition table holds at most " + std::string(full) + ": " + name +
             " is left out of the fit");
+      before.RestoreInto(*this);
       LeaveOut(file);
       return false;
     }

@@ -38,7 +38,8 @@ class ConditionTable {
   // and no prediction.
   int BuildConditionTable(MeasuredData& data);
   // Enters every sweep of the file and writes its indices into CondIndex;
-  // false, after a message naming the file, when a protocol does not fit.
+  // false, after a message naming the file, when a protocol does not fit,
+  // and the table is then as it was before the file.
   bool ClassifyConditions(int condition, ExportBinary& file, const std::string& name);
   // Sizes every cell within the table's counts for a model of n states;
   // nothing for new-format data.

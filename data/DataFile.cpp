@@ -28,7 +28,7 @@ double DataFile::GetMaxAbsValue() const {
 }
 
 double DataFile::PointTime(int k) const {
-  return Compressed ? Times[static_cast<std::size_t>(k)] : (Offset + k) * SampleInterval;
+  return Compressed ? Times[static_cast<std::size_t>(k)] : (static_cast<double>(Offset) + k) * SampleInterval;
 }
 
 bool DataFile::ReadSweepHeader(CFile* file) {
@@ -56,7 +56,7 @@ bool DataFile::LoadSamples(CFile* file, bool compress, double factor, int (*coun
       if (!ReadSweep(file, Data.Rows()[i], samples)) return false;
     Times.clear();
     if (keepTimes)
-      for (int k = 0; k < samples; ++k) Times.push_back((Offset + k) * SampleInterval);
+      for (int k = 0; k < samples; ++k) Times.push_back((static_cast<double>(Offset) + k) * SampleInterval);
     return true;
   }
   const int bins = countBins(samples, factor);

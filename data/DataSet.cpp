@@ -4,16 +4,22 @@
 #include <cassert>
 
 #include "core/util/Alert.h"
+#include "core/util/TextHelpers.h"
 #include "core/util/TextScan.h"
 #include "platform/Services.h"
 
 namespace {
 template <typename Record>
 bool ReadBinaryFile(Record& record, const std::string& name, bool compress, double factor,
-                    LoadProgress& progress) {
+                    LoadProgress& progress, LoadBudget& budget) {
   CFile file;
   if (!file.Open(name, CFile::modeRead)) {
     Alert("Error opening file " + name);
+    return false;
+  }
+  if (!budget.Book(name, file.GetLength())) {
+    Alert("Error reading file " + name + ": the lists name the same data files more than " +
+          IntToString(LoadBudget::MaxLoadsPerByte) + " times over");
     return false;
   }
   progress.Text(50, 80, "loading " + name + std::string(8, ' '));
@@ -34,7 +40,7 @@ bool ReadBinaryFile(Record& record, const std::string& name, bool compress, doub
 }  // namespace
 
 bool DataSet::ReadFromFile(TextFile list, bool usePrefix, const std::string& prefix, bool compress, double factor,
-                           LoadProgress& progress) {
+                           LoadProgress& progress, LoadBudget& budget) {
   const int count = CountTokens(list.get());
   if (count < 1) return false;
   Clear();
@@ -48,7 +54,7 @@ bool DataSet::ReadFromFile(TextFile list, bool usePrefix, const std::string& pre
   else
     Files.resize(static_cast<std::size_t>(NFiles));
   for (int k = 0; k < NFiles; ++k) {
-    if (!LoadBinaryFile(k, compress, factor, progress)) {
+    if (!LoadBinaryFile(k, compress, factor, progress, budget)) {
       Clear();
       return false;
     }
@@ -56,10 +62,11 @@ bool DataSet::ReadFromFile(TextFile list, bool usePrefix, const std::string& pre
   return true;
 }
 
-bool DataSet::LoadBinaryFile(int k, bool compress, double factor, LoadProgress& progress) {
+bool DataSet::LoadBinaryFile(int k, bool compress, double factor, LoadProgress& progress, LoadBudget& budget) {
   const std::string& name = FileNames[static_cast<std::size_t>(k)];
-  if (NewData) return ReadBinaryFile(NewFiles[static_cast<std::size_t>(k)], name, compress, factor, progress);
-  return ReadBinaryFile(Files[static_cast<std::size_t>(k)], name, compress, factor, progress);
+  if (NewData)
+    return ReadBinaryFile(NewFiles[static_cast<std::size_t>(k)], name, compress, factor, progress, budget);
+  return ReadBinaryFile(Files[static_cast<std::size_t>(k)], name, compress, factor, progress, budget);
 }
 
 void DataSet::Clear() {

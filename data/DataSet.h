@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/ExportBinary.h"
+#include "data/LoadBudget.h"
 #include "data/LoadProgress.h"
 #include "data/NewDataFile.h"
 #include "data/TextFile.h"
@@ -14,10 +15,11 @@ class DataSet {
  public:
   // Reads the names of the binary files from the list file (closing it),
   // each with the prefix when usePrefix is set, then loads every binary
-  // file. False after a message naming the file that failed; the data set
-  // is empty then. An empty list fails without a message.
+  // file within the load's budget. False after a message naming the file
+  // that failed; the data set is empty then. An empty list fails without a
+  // message.
   bool ReadFromFile(TextFile list, bool usePrefix, const std::string& prefix, bool compress, double factor,
-                    LoadProgress& progress);
+                    LoadProgress& progress, LoadBudget& budget);
   void Clear();
   // The largest absolute sample of its files, 0 when it has none.
   double GetMaxAbsValue() const;
@@ -38,5 +40,5 @@ class DataSet {
   int Condition = 0;
 
  private:
-  bool LoadBinaryFile(int k, bool compress, double factor, LoadProgress& progress);
+  bool LoadBinaryFile(int k, bool compress, double factor, LoadProgress& progress, LoadBudget& budget);
 };

@@ -199,7 +199,9 @@ bool EventList::MakeFromLevels(const std::int16_t* levels, int n, double gain, d
   Header.Episodic = true;
   Header.TriggerStart = 0;
   Header.TriggerEnd = 0;
-  Header.EpisodeSize = static_cast<std::int16_t>(n & 0xFFFF);
+  // Every record carries its episode, so the header must read as episodic: a
+  // count whose low 16 bits are 0 keeps the header's default size instead.
+  Header.EpisodeSize = (n & 0xFFFF) != 0 ? static_cast<std::int16_t>(n & 0xFFFF) : EventListHeader{}.EpisodeSize;
   Header.NumLevels = static_cast<std::int16_t>(count);
   Header.AnalysisFilter = Header.AcquistionFilter = static_cast<float>(0.5 / sampleTime);
   Header.TimePerPointInMicroSecs = Header.Gaps = static_cast<float>(sampleTime * 1e6);

@@ -44,7 +44,7 @@ void PlotView::LoadTrace() {
   WaitCursor wait;
   const int count = static_cast<int>(n);
   // The samples are read before the record is appended, so that a failed
-  // read adds no trace.
+  // read adds no trace; the record then takes over their storage.
   SampleArray samples;
   samples.SetSize(count, false);
   const std::size_t bytes = std::size_t(count) * sizeof(std::int16_t);
@@ -52,12 +52,13 @@ void PlotView::LoadTrace() {
     Sorry("Error reading file");
     return;
   }
-  Trace& trace = AppendTrace(count);
+  Trace& trace = AppendTrace(0);
+  trace.Samples.Swap(samples);
+  trace.SetSize(count);
   trace.Gain = gain;
   trace.SampleTime = sampleTime;
   trace.VHold = vHold;
   trace.Idealised = false;
   trace.Filtered = false;
-  trace.Samples = samples;
   CurrentTrace = Traces->Count;
 }

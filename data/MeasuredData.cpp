@@ -47,6 +47,7 @@ bool MeasuredData::ReadFromFile(TextFile list, bool compress, double factor, boo
   NOocytes = count;
   for (Oocyte& oocyte : Oocytes) oocyte.NewData = newData;
   WaitCursor wait;
+  LoadBudget budget;
   std::string name;
   if (usePrefix) ScanString(name, list.get());
   for (Oocyte& oocyte : Oocytes) {
@@ -59,7 +60,7 @@ bool MeasuredData::ReadFromFile(TextFile list, bool compress, double factor, boo
       Clear();
       return false;
     }
-    if (!oocyte.ReadFromFile(std::move(oocyteFile), usePrefix, prefix, compress, factor, progress)) {
+    if (!oocyte.ReadFromFile(std::move(oocyteFile), usePrefix, prefix, compress, factor, progress, budget)) {
       Clear();
       return false;
     }

@@ -21,7 +21,7 @@ int CountPairs(std::FILE* f) {
 }  // namespace
 
 bool Oocyte::ReadFromFile(TextFile list, bool usePrefix, const std::string& prefix, bool compress, double factor,
-                          LoadProgress& progress) {
+                          LoadProgress& progress, LoadBudget& budget) {
   const int count = CountPairs(list.get());
   if (count < 1) return false;
   Clear();
@@ -41,7 +41,7 @@ bool Oocyte::ReadFromFile(TextFile list, bool usePrefix, const std::string& pref
       Clear();
       return false;
     }
-    if (!set.ReadFromFile(std::move(setFile), usePrefix, prefix, compress, factor, progress)) {
+    if (!set.ReadFromFile(std::move(setFile), usePrefix, prefix, compress, factor, progress, budget)) {
       Clear();
       return false;
     }

@@ -16,7 +16,7 @@ class Oocyte {
   // data set. False when the list holds no pair, and after the message of a
   // failed data set; the oocyte is empty then.
   bool ReadFromFile(TextFile list, bool usePrefix, const std::string& prefix, bool compress, double factor,
-                    LoadProgress& progress);
+                    LoadProgress& progress, LoadBudget& budget);
   void Clear();
 
   // Least-squares factor from the model's prediction to the oocyte's data;

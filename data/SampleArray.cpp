@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 void SampleArray::SetSize(int n, bool keep) {
   assert(n >= 0);
@@ -19,4 +20,10 @@ SampleArray& SampleArray::operator=(const SampleArray& other) {
   SetSize(other.Count, false);
   if (other.Count > 0) std::copy(other.Data.get(), other.Data.get() + other.Count, Data.get());
   return *this;
+}
+
+void SampleArray::Swap(SampleArray& other) noexcept {
+  std::swap(Data, other.Data);
+  std::swap(Count, other.Count);
+  std::swap(Capacity, other.Capacity);
 }

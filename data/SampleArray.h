@@ -17,4 +17,6 @@ struct SampleArray {
   // Count becomes n; when n exceeds Capacity the storage grows to exactly n
   // samples, keeping the first Count old ones when keep is set.
   void SetSize(int n, bool keep);
+  // Exchanges storage, count and capacity with the other array.
+  void Swap(SampleArray& other) noexcept;
 };

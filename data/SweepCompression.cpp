@@ -39,7 +39,7 @@ void CompressSweep(const double* samples, int nPoints, int nBins, double factor,
     double sum = 0.0;
     for (int k = start; k <= end; ++k) sum += samples[k];
     bins[b] = sum / (end - start + 1);
-    times[b] = (offset + start + (end - start) * 0.5) * sampleInterval;
+    times[b] = (static_cast<double>(offset) + start + (end - start) * 0.5) * sampleInterval;
     start = end + 1;
     width *= factor;
   }

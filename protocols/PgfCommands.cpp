@@ -249,12 +249,26 @@ void PgfPresenter::OnSave() {
   frame_.WriteStimItem();
 }
 
-void PgfPresenter::ReplaceWaveSamples(VeStimSegment& segment, const std::vector<double>& samples) {
-  segment.SetWavePoints(samples.data(), static_cast<int>(samples.size()));
+void PgfPresenter::ReplaceWaveSamples(VeStimSegment& segment, WaveSamples samples) {
+  segment.WavePoints = std::move(samples.Points);
+  segment.NWavePoints = samples.Count;
   segment.Duration = segment.NWavePoints * CurrentStimulation->SampleInterval;
   segment.Class = VeStimSegment::WAVE;
   // The samples are the voltage; a holding-potential flag would hide them in the dialog.
   segment.VHold = 0;
+}
+
+void PgfPresenter::OnClassListFocus(int column) {
+  const VeStimSegment* segment =
+      CurrentStimulation == nullptr ? nullptr : CurrentStimulation->GetSegment(FirstSegment + column);
+  classChoice_[column] = segment == nullptr ? ClassChoice{} : ClassChoice{segment, segment->Class, segment->VHold};
+}
+
+void PgfPresenter::RestoreClassChoice(int column, VeStimSegment& segment) const {
+  const ClassChoice& choice = classChoice_[column];
+  if (choice.Segment != &segment) return;
+  segment.Class = choice.Class;
+  segment.VHold = choice.VHold;
 }
 
 void PgfPresenter::ReadWaveFile(int column) {
@@ -277,7 +291,7 @@ void PgfPresenter::ReadWaveFile(int column) {
       request.title = "Open";
       request.initialName = Session().WaveFileName;
       std::optional<std::string> path = GetServices().OpenFileDialog(request);
-      std::vector<double> samples;
+      WaveSamples samples;
       if (path) {
         Session().WaveFileName = *path;
         CFile file;
@@ -286,18 +300,19 @@ void PgfPresenter::ReadWaveFile(int column) {
           path.reset();
         } else {
           samples = ReadWaveSamples(&file);
-          if (samples.empty()) {
+          if (samples.Count < 1) {
             Sorry("less than 1 point read");
             path.reset();
           }
         }
       }
       if (!path) {
+        RestoreClassChoice(column, *segment);
         CopyDataIntoLocalData();
         ReadingWaveFile = false;
         return;
       }
-      ReplaceWaveSamples(*segment, samples);
+      ReplaceWaveSamples(*segment, std::move(samples));
       ShowIntAsDouble(segment->NWavePoints, "NPoints read");
       CopyDataIntoLocalData();
       ExchangeFromControls();

@@ -10,6 +10,7 @@
 #include "protocols/RunFrame.h"
 #include "protocols/VeStimSegment.h"
 #include "protocols/VeStimulation.h"
+#include "protocols/WaveFile.h"
 
 // The pulse generator dialog without its window: the texts, check marks,
 // selections and enabled states of its controls by control id, the working
@@ -75,6 +76,10 @@ class PgfPresenter {
   // Handlers of the controls.
   void CommitAndRefresh();
   void OnClassChange(int column);
+  // The user begins choosing in the class list of the column: a wave file
+  // read that is cancelled or fails gives the segment back the class it has
+  // now, whatever classes were passed on the way to WAVE.
+  void OnClassListFocus(int column);
   void OnSequenceButton(int k);
   void OnFirstSequence();
   void OnPreviousSequence();
@@ -162,7 +167,7 @@ class PgfPresenter {
   // last five on the buttons.
   void ShowLastSequences();
   void Sorry(const std::string& text) const;
-  void ReplaceWaveSamples(VeStimSegment& segment, const std::vector<double>& samples);
+  void ReplaceWaveSamples(VeStimSegment& segment, WaveSamples samples);
 
   RunFrame& frame_;
   // Every control by id; the texts of edits, the captions of buttons.
@@ -170,6 +175,15 @@ class PgfPresenter {
   // The text each edit field was last given by the dialog itself.
   std::map<int, std::string> shown_;
   std::string title_ = "Pulse Generator File";
+  // The segment, class and VHOLD flag that OnClassListFocus found.
+  struct ClassChoice {
+    const VeStimSegment* Segment = nullptr;
+    int Class = VeStimSegment::CONSTANT;
+    int VHold = 0;
+  };
+  ClassChoice classChoice_[NCOLUMNS];
+  // Gives the segment back its class from the start of the choice in its column.
+  void RestoreClassChoice(int column, VeStimSegment& segment) const;
   int focusRequest_ = -1;
   int refreshCount_ = 0;
   // The drawing scales of the last preview.

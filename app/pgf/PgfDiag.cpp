@@ -173,8 +173,11 @@ QListWidget* PgfDiag::AddClassList(int id, int x, int y, int width, int height) 
   // A whole number of lines, as list boxes size themselves: here one.
   list->setFixedHeight(list->sizeHintForRow(0) + 2 * list->frameWidth());
   const int column = static_cast<int>(listIds_.size());
-  connect(list, &QListWidget::itemSelectionChanged, this,
-          [this, column] { Run([this, column] { presenter_.OnClassChange(column); }); });
+  // Queued, so that the list has finished its own handling of the key or
+  // click before the class change reloads the list.
+  connect(
+      list, &QListWidget::itemSelectionChanged, this,
+      [this, column] { Run([this, column] { presenter_.OnClassChange(column); }); }, Qt::QueuedConnection);
   listIds_.push_back(id);
   return list;
 }
@@ -192,6 +195,10 @@ void PgfDiag::CommitOnLeaving(int id, std::function<void()> operation) {
 }
 
 bool PgfDiag::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    for (std::size_t k = 0; k < listIds_.size(); ++k)
+      if (GetDlgItem(listIds_[k]) == watched) presenter_.OnClassListFocus(static_cast<int>(k));
+  }
   if (event->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     // Focus that goes to another window (a message box, a file dialog) or a popup leaves no field.

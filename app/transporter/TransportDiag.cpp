@@ -15,6 +15,7 @@
 #include "platform/Services.h"
 #include "platform/qt/DataExchange.h"
 #include "platform/qt/QtDC.h"
+#include "protocols/SaveReplacing.h"
 
 TransportDiag::TransportDiag(QWidget* parent) : CDialog(parent, "Fit Transporter", 578, 333) {
   AddButton(LoadSettingsButton, "Load Settings", 7, 7, 60, 14);
@@ -132,10 +133,14 @@ void TransportDiag::OnSaveSettings() {
   if (!path) return;
   SettingsFileName = *path;
   if (!UpdateData(true)) return;
-  CFile file;
-  if (!file.Open(SettingsFileName, CFile::modeCreate)) return Sorry("Could not create " + SettingsFileName);
-  Settings.WriteOnFile(&file);
-  file.Close();
+  bool created = false;
+  const bool saved = SaveFileReplacing(SettingsFileName, [this, &created](CFile* file) {
+    created = true;
+    Settings.WriteOnFile(file);
+    return true;
+  });
+  if (!created) return Sorry("Could not create " + SettingsFileName);
+  if (!saved) Sorry("Could not write " + SettingsFileName + "; the file on disk is unchanged");
 }
 
 void TransportDiag::OnLoadData() {

@@ -173,3 +173,49 @@ TEST_F(ConditionTableBuild, CellsWithinTheCountsAreSized) {
   EXPECT_EQ(Build(), 0);
   EXPECT_EQ(Table().NConditions, 0);
 }
+
+TEST_F(ConditionTableBuild, ARefusedFileLeavesTheTableAsItWasBeforeIt) {
+  // wide.bin holds 21 tail sweeps from -120 mV: the 21st test voltage does
+  // not fit. one.bin alone adds a single test voltage, at +200 mV.
+  ExportBinaryHeader wide;
+  wide.NTraces = 21;
+  wide.VC = 40.0;
+  wide.TC = 0.05;
+  wide.VT = -120.0;
+  wide.DVT = 10.0;
+  folder.Write("wide.bin", ExportBinaryBytes(wide, std::vector<double>(21, 0.0)));
+  ExportBinaryHeader one = wide;
+  one.NTraces = 1;
+  one.VT = 200.0;
+  folder.Write("one.bin", ExportBinaryBytes(one, {0.0}));
+  folder.Write("o1.txt", "s1.txt 0\n");
+  folder.Write("s1.txt", "wide.bin\none.bin\n");
+  Load(WriteCollection("o1.txt"), false);
+
+  ASSERT_EQ(Data().NOocytes, 1);
+  const DataSet& set = Data().Oocytes[0].DataSets[0];
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The condition table holds at most 20 test voltages per "
+                                                 "conditioning duration: " +
+                                                 folder.Path("wide.bin") + " is left out of the fit"});
+  EXPECT_EQ(program->NTotalTraces, 1);
+  ConditionTable& t = Table();
+  EXPECT_EQ(t.NConditions, 1);
+  EXPECT_EQ(t.NVH[0], 1);
+  EXPECT_EQ(t.NVC[0][0], 1);
+  EXPECT_EQ(t.NTC[0][0][0], 1);
+  ASSERT_EQ(t.NVT[0][0][0][0], 1);
+  EXPECT_EQ(t.VT[0][0][0][0][0], 200.0);
+  for (int i = 0; i < 21; ++i) EXPECT_EQ(Index(set, ExportBinary::CondC, 0)[i], -1) << i;
+  EXPECT_EQ(Index(set, ExportBinary::CondC, 1)[0], 0);
+  EXPECT_EQ(Index(set, ExportBinary::CondVT, 1)[0], 0);
+
+  // A file refused at its first condition number leaves no condition behind.
+  Data().Clear();
+  services->boxes.clear();
+  AddDataSet(Data(), 0, 0, TailFile(1));
+  AddDataSet(Data(), 0, 1, TailFile(21), "wide.bin");
+  AddDataSet(Data(), 0, 2, TailFile(1));
+  EXPECT_EQ(Build(), 2);
+  EXPECT_EQ(Table().NConditions, 2);
+  EXPECT_EQ(Table().CondIds[1], 2);
+}

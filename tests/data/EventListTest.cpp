@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -170,4 +171,45 @@ TEST(EventListTest, TraceWithoutIdealisationWritesNothing) {
   EXPECT_FALSE(trace.WriteEvlFile(&f));
   EXPECT_TRUE(services->boxes.empty());
   EXPECT_EQ(f.GetLength(), 0);
+}
+
+TEST(EventListTest, ACountOfWholeMultiplesOf65536StillReadsBackAsEpisodic) {
+  ScopedScriptedServices services;
+  for (int n : {65536, 131072}) {
+    SCOPED_TRACE(n);
+    // Two events: 0 for the first half, -500 for the second.
+    std::vector<std::int16_t> levels(static_cast<std::size_t>(n), 0);
+    std::fill(levels.begin() + n / 2, levels.end(), static_cast<std::int16_t>(-500));
+    EventList list;
+    ASSERT_TRUE(list.MakeFromLevels(levels.data(), n, 1e-13, 1e-4));
+    EXPECT_EQ(list.Header.EpisodeSize, 1);
+    const std::string path = TempPath("trellisoria_65536.evl");
+    {
+      CFile f;
+      ASSERT_TRUE(f.Open(path, CFile::modeCreate));
+      ASSERT_TRUE(list.WriteOnFile(&f));
+    }
+    EXPECT_NE(At<std::int16_t>(FileBytes(path), 168), 0);
+    services->boxes.clear();
+    EventList back;
+    CFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeRead));
+    ASSERT_TRUE(back.ReadFromFile(&f));
+    EXPECT_TRUE(back.Episodic);
+    ASSERT_EQ(back.NEvents, 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(back.Events[i].EventEpi, 1);
+      EXPECT_EQ(back.Events[i].LevelStart, i * n / 2);
+      EXPECT_EQ(back.Events[i].LevelLength, n / 2);
+      EXPECT_EQ(back.Events[i].EventCurrentLevel, i);
+    }
+    EXPECT_FALSE(HasBox(*services, "error detect"));
+  }
+  // Other counts keep their low 16 bits.
+  std::vector<std::int16_t> levels(65537, 0);
+  EventList list;
+  ASSERT_TRUE(list.MakeFromLevels(levels.data(), 65537, 1e-13, 1e-4));
+  EXPECT_EQ(list.Header.EpisodeSize, 1);
+  ASSERT_TRUE(list.MakeFromLevels(levels.data(), 65535, 1e-13, 1e-4));
+  EXPECT_EQ(list.Header.EpisodeSize, -1);
 }

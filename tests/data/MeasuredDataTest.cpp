@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "tests/data/MeasuredDataFixture.h"
@@ -319,4 +320,88 @@ TEST_F(MeasuredDataLoad, AnEmptyCollectionOrCancelLeavesTheDataAsTheyWere) {
   ASSERT_EQ(services->boxes.size(), 1u);
   EXPECT_EQ(services->boxes[0].text, "Could not open file " + folder.Path("no-such.all"));
   EXPECT_EQ(Data().NOocytes, 1);
+}
+
+TEST_F(MeasuredDataLoad, AnOffsetNearTheLargestIntGivesTheTimesWithoutOverflow) {
+  // Ten samples compressed by 1.05 are ten bins (nine in the new format) of
+  // one sample each, so every time is (Offset + k) x SampleInterval.
+  constexpr std::int32_t offset = 2147483647;
+  constexpr double dt = 1e-4;
+  auto expected = [](int k) { return static_cast<double>((static_cast<long double>(offset) + k) * dt); };
+  for (double factor : {1.0, 1.05}) {
+    SCOPED_TRACE(factor);
+    for (std::int32_t type : {1, 4}) {
+      ExportBinaryHeader h;
+      h.Type = type;
+      h.NPoints = 10;
+      h.Offset = offset;
+      h.SampleInterval = dt;
+      folder.Write("far.bin", ExportBinaryBytes(h, std::vector<double>(10, 1.0)));
+      Load(WriteSingleSet("far.bin"), false, factor);
+      ASSERT_EQ(Data().NOocytes, 1);
+      const ExportBinary& file = Data().Oocytes[0].DataSets[0].Files[0];
+      ASSERT_EQ(file.Offset, offset);
+      ASSERT_EQ(file.NPoints, 10);
+      for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(file.PointTime(k), expected(k)) << type << " " << k;
+    }
+    NewDataHeader h;
+    h.NPoints = 10;
+    h.Offset = offset;
+    h.SampleInterval = dt;
+    folder.Write("far.bin", NewDataBytes(h, std::vector<double>(10, 1.0)));
+    Load(WriteSingleSet("far.bin"), true, factor);
+    ASSERT_EQ(Data().NOocytes, 1);
+    const NewDataFile& file = Data().Oocytes[0].DataSets[0].NewFiles[0];
+    ASSERT_EQ(file.NPoints, factor == 1.0 ? 10 : 9);
+    ASSERT_EQ(file.Times.size(), static_cast<std::size_t>(file.NPoints));
+    for (int k = 0; k < file.NPoints; ++k) {
+      EXPECT_DOUBLE_EQ(file.Times[static_cast<std::size_t>(k)], expected(k)) << k;
+      EXPECT_DOUBLE_EQ(file.PointTime(k), expected(k)) << k;
+    }
+  }
+  EXPECT_TRUE(services->boxes.empty());
+}
+
+TEST_F(MeasuredDataLoad, FilesNamedOverAndOverAreLoadedWithinABudgetOfTheirSize) {
+  // Each naming loads the file anew, up to 32 times the bytes of the
+  // distinct files in all.
+  WriteTailFile("a.bin", 2, 4);
+  folder.Write("o1.txt", "s1.txt 0\n");
+  folder.Write("s1.txt", "a.bin\n");
+  auto collection = [](int n, const std::string& name) {
+    std::string names;
+    for (int k = 0; k < n; ++k) names += name + "\n";
+    return names;
+  };
+  Load(WriteCollection(collection(32, "o1.txt")), false);
+  EXPECT_EQ(Data().NOocytes, 32);
+  EXPECT_TRUE(services->boxes.empty());
+
+  const std::string refused = "Error reading file " + folder.Path("a.bin") +
+                              ": the lists name the same data files more than 32 times over";
+  for (int n : {33, 20000}) {
+    SCOPED_TRACE(n);
+    services->boxes.clear();
+    Load(WriteCollection(collection(n, "o1.txt")), false);
+    EXPECT_EQ(Data().NOocytes, 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{refused});
+  }
+
+  // Other names of the same file count as the same file, also in a data-set list.
+  std::filesystem::create_hard_link(folder.Path("a.bin"), folder.Path("b.bin"));
+  services->boxes.clear();
+  folder.Write("s1.txt", collection(16, "a.bin") + collection(16, "./a.bin") + "b.bin\n");
+  Load(WriteCollection("o1.txt"), false);
+  EXPECT_EQ(Data().NOocytes, 0);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Error reading file " + folder.Path("b.bin") +
+                                                 ": the lists name the same data files more than 32 times over"});
+
+  // Distinct files widen the budget.
+  services->boxes.clear();
+  WriteTailFile("c.bin", 2, 4);
+  folder.Write("s1.txt", collection(32, "a.bin") + collection(32, "c.bin"));
+  Load(WriteCollection("o1.txt"), false);
+  ASSERT_EQ(Data().NOocytes, 1);
+  EXPECT_EQ(Data().Oocytes[0].DataSets[0].NFiles, 64);
+  EXPECT_TRUE(services->boxes.empty());
 }

@@ -3,8 +3,8 @@
 #include <cstddef>
 
 // Records the largest single request to the global operator new while it
-// lives, so that a test can show that a reader refused a count before it
-// allocated room for it.
+// lives, and the sum of all requests, so that a test can show that a reader
+// refused a count before it allocated room for it, or what a read costs.
 class AllocationProbe {
  public:
   AllocationProbe();
@@ -13,4 +13,5 @@ class AllocationProbe {
   AllocationProbe& operator=(const AllocationProbe&) = delete;
 
   std::size_t Largest() const;
+  std::size_t Total() const;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocols/WaveFile.h"
+#include "tests/protocols/AllocationProbe.h"
 
 namespace {
 
@@ -35,8 +36,36 @@ TEST(ReadWaveSamples, TakesOneNumberPerLineUpToTheFirstLineThatIsNone) {
     }
     CFile file;
     ASSERT_TRUE(file.Open(path, CFile::modeRead));
-    EXPECT_EQ(ReadWaveSamples(&file), c.samples);
+    const WaveSamples samples = ReadWaveSamples(&file);
+    ASSERT_EQ(samples.Count, static_cast<int>(c.samples.size()));
+    EXPECT_EQ(samples.Points == nullptr, c.samples.empty());
+    for (int k = 0; k < samples.Count; ++k) EXPECT_EQ(samples.Points[k], c.samples[static_cast<std::size_t>(k)]) << k;
   }
+  std::remove(path.c_str());
+}
+
+TEST(ReadWaveSamples, ReadsIntoStorageOfTheExactCount) {
+  // 100,000 lines of two bytes: one double each, and nothing that grows.
+  constexpr int kLines = 100000;
+  const std::string path = (std::filesystem::temp_directory_path() / "ReadWaveSamplesSize.txt").string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int k = 0; k < kLines; ++k) out << k % 10 << '\n';
+  }
+  CFile file;
+  ASSERT_TRUE(file.Open(path, CFile::modeRead));
+  WaveSamples samples;
+  std::size_t total = 0, largest = 0;
+  {
+    AllocationProbe probe;
+    samples = ReadWaveSamples(&file);
+    total = probe.Total();
+    largest = probe.Largest();
+  }
+  ASSERT_EQ(samples.Count, kLines);
+  EXPECT_EQ(samples.Points[kLines - 1], (kLines - 1) % 10);
+  EXPECT_EQ(largest, kLines * sizeof(double));
+  EXPECT_LT(total, kLines * sizeof(double) + 4096);
   std::remove(path.c_str());
 }
 

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "app/pgf/PgfDiag.h"
@@ -142,4 +144,42 @@ TEST_F(PgfDiagTest, CommandOpensAtTheSequencesWhereTheDialogWasLeft) {
   EXPECT_EQ(frame->PgfFirstSeq, 0);
 }
 
+
+TEST_F(PgfDiagTest, SteppingTheClassListToWaveAndCancellingLeavesTheSegmentAsItWas) {
+  // Segment 1 of the default sequence is CONSTANT. Down steps the list of
+  // its column through RAMP and SINE, each committed, to WAVE; the wave file
+  // is then cancelled, or names a file without a number.
+  const std::string empty = testing::TempDir() + "pgf-no-number.txt";
+  std::ofstream(empty) << "none\n";
+  for (bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "no number in the file");
+    host->fileDialogs.clear();
+    host->boxes.clear();
+    if (!cancel) host->openAnswers.push_back(empty);
+    PgfDiag dialog;
+    RunWith(dialog, [&] {
+      auto* list = static_cast<QListWidget*>(dialog.GetDlgItem(ClassLists[1]));
+      QApplication::setActiveWindow(&dialog);
+      list->setFocus();
+      ASSERT_TRUE(list->hasFocus());
+      ASSERT_EQ(list->currentRow(), 1);
+      const int committed[] = {VeStimSegment::RAMP, VeStimSegment::SINE, VeStimSegment::CONSTANT};
+      for (int step = 0; step < 3; ++step) {
+        QTest::keyClick(list, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(frame->pStimList->GetSegment(1)->Class, committed[step]) << step;
+      }
+      EXPECT_EQ(host->fileDialogs.size(), 1u);
+      EXPECT_EQ(list->currentRow(), 1);
+      dialog.GetDlgItem(SegmentFields[1][1])->setFocus();
+      QApplication::processEvents();
+    });
+    EXPECT_EQ(host->fileDialogs.size(), 1u);
+    const VeStimSegment& segment = *frame->pStimList->GetSegment(1);
+    EXPECT_EQ(segment.Class, VeStimSegment::CONSTANT);
+    EXPECT_EQ(segment.NWavePoints, 0);
+    EXPECT_EQ(host->boxes.size(), cancel ? 0u : 1u);
+  }
+  std::remove(empty.c_str());
+}
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include "app/transporter/DataWindow.h"
 #include "platform/RecordingDC.h"
 #include "tests/app/AppFixture.h"
+#include "tests/protocols/FileSizeLimit.h"
 
 namespace {
 using Transporter = AppFixture;
@@ -109,4 +112,27 @@ TEST_F(Transporter, NoDataInBothPlotsAndExportIVIsNotThere) {
   EXPECT_EQ(dialog.ExpToShow, 0);
 }
 
+TEST_F(Transporter, SaveSettingsThatCannotBeWrittenKeepsTheOldFile) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Frame().Dispatch(Cmd::Transporter));
+  TransportDiag& dialog = *Frame().pTransportDiag;
+  const std::string path = Scratch("Transport.set");
+  host->saveAnswers.push_back(path);
+  dialog.OnSaveSettings();
+  const std::string saved = ReadBytes(path);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_TRUE(host->boxes.empty());
+
+  static_cast<QLineEdit*>(dialog.GetDlgItem(TransportDiag::MaxIterField))->setText("7");
+  {
+    ScopedFileSizeLimit limit(saved.size() / 2);
+    if (!limit.Active()) GTEST_SKIP() << "the host refuses a file size limit";
+    host->saveAnswers.push_back(path);
+    dialog.OnSaveSettings();
+  }
+  EXPECT_EQ(ReadBytes(path), saved);
+  ASSERT_EQ(BoxTexts(), std::vector<std::string>{"Could not write " + path + "; the file on disk is unchanged"});
+  EXPECT_EQ(host->boxes[0].caption, "Sorry");
+  EXPECT_FALSE(std::filesystem::exists(path + ".saving~"));
+}
 }  // namespace
