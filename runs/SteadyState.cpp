@@ -12,6 +12,7 @@
 #include "runs/ProgramState.h"
 #include "runs/Sorry.h"
 #include "runs/StepDrawing.h"
+#include "runs/SweepSteps.h"
 
 namespace {
 // The export kinds whose rows this run writes: the steady states, the time constants.
@@ -197,6 +198,7 @@ void PlotView::SteadyState() {
     Sorry("dV too small");
     return;
   }
+  if (!CountRunSweepValues(settings.VLeft, settings.Vright, settings.dV)) return;
   pModel->UseAltArray = settings.UseAltArray;
   PlotRun run(*this);
   WaitCursor wait;
