@@ -114,13 +114,13 @@ bool TransportFit::OnFit(CDC* dc) {
                  " are flagged"),
            false;
 
-  if (Settings.ScaleErev != 0.0 && !ReversalPotentialsFound(Settings.RandomOrientation)) {
-    std::copy(conditions, conditions + 4, m.A + kClext);
+  // Not a number for a reversal potential makes every point's cost not a number.
+  const bool erevsFound = Settings.ScaleErev == 0.0 || ReversalPotentialsFound(Settings.RandomOrientation);
+  std::copy(conditions, conditions + 4, m.A + kClext);
+  if (!erevsFound)
     return Sorry("The model has no reversal potential between " + NumberText(pParams->VLeft, 5) + " and " +
                  NumberText(pParams->Vright, 5) + " mV"),
            false;
-  }
-  std::copy(conditions, conditions + 4, m.A + kClext);
 
   std::vector<double> x(start, start + n), best = x;
   auto simplex = std::make_unique<Simplex>();

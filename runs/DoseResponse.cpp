@@ -148,14 +148,13 @@ void PlotView::DoseResponse() {
   pDC->TextOut(labelX, YToPixel(YMin, YMin, YMax) - 10, NumberText(std::exp(LogRangeMin), 4));
   pDC->TextOut(labelX, YToPixel(YMax, YMin, YMax) + 10, NumberText(std::exp(LogRangeMax), 4));
   for (int j = 0; j < *nV; ++j) {
-    if (Exporting && std::isnan(KD[j])) continue;
-    if (Exporting) ExportValue(V[j]);
     if (j >= 1) {
       const double y1 = LogKD(KD[j - 1]), y2 = LogKD(KD[j]);
       if (std::isfinite(y1) && std::isfinite(y2))
         Line(*this, &PlotView::VoltageToPixelRightHalf, V[j - 1], y1, V[j], y2, LogRangeMin, LogRangeMax);
     }
-    if (Exporting) {
+    if (Exporting && !std::isnan(KD[j])) {
+      ExportValue(V[j]);
       ExportValue(KD[j]);
       ExportEndOfLine();
     }

@@ -83,7 +83,10 @@ struct KDTauFitWindow : KDTauCommands {
 };
 
 TEST_F(KDTauFitWindow, APlainKeyDuringTheFitIsNoCommandAndItsStopKeyEndsIt) {
-  ASSERT_TRUE(Start({ExamplesFolder() + "/two-state-channel.mod"}));
+  // The fit writes its parameter backup beside the model file.
+  const std::string path = Scratch("two-state-channel.mod");
+  WriteBytes(path, ReadBytes(ExamplesFolder() + "/two-state-channel.mod"));
+  ASSERT_TRUE(Start({path}));
   QApplication::setActiveWindow(&Frame());
   WriteBytes(Scratch("kd.txt"), "2 -40 1.5 40 0.5\n4 1 -80 2 1 -40 1 2 0 0.5 1 40 0.25\n");
   pumped->openAnswers.push_back(Scratch("kd.txt"));
