@@ -24,6 +24,8 @@ bool PlotView::SearchParameters(const double* start, int n, int limit, int stopK
   double bestValue = kNoBestYet;
   int counter = 0;
   FlushKeys(100);
+  // A point whose predictions fail is rejected; its reason is told once.
+  AlertsShownOnce failures;
   FitProgress progress(pDC, stopText);
   while (PollKey() != stopKey) {
     if (counter > limit) {

@@ -10,6 +10,7 @@
 
 #include "core/engine/HaveSameSign.h"
 #include "core/engine/Simplex.h"
+#include "core/util/Alert.h"
 #include "core/util/FileFields.h"
 #include "core/util/Keyboard.h"
 #include "core/util/NumberText.h"
@@ -114,6 +115,8 @@ bool TransportFit::OnFit(CDC* dc) {
                  " are flagged"),
            false;
 
+  // A point whose currents cannot be computed is rejected; its reason is told once.
+  AlertsShownOnce failures;
   // Not a number for a reversal potential makes every point's cost not a number.
   const bool erevsFound = Settings.ScaleErev == 0.0 || ReversalPotentialsFound(Settings.RandomOrientation);
   std::copy(conditions, conditions + 4, m.A + kClext);

@@ -298,6 +298,25 @@ TEST_F(Transport, AFitWithoutAReversalPotentialInTheRangeIsRefused) {
   EXPECT_TRUE(fit.OnFit(&dc));
 }
 
+// A rate that overflows fails every point: each is rejected, and the reason
+// is told once, not once per current the fit computes.
+TEST_F(Transport, APointThatCannotBeComputedIsReportedOnce) {
+  ASSERT_EQ(Read(kFile), 1);
+  model->SetRate(1, 0, "1e307*A[5]", 0, 1);
+  model->A[5] = 100.0;
+  model->dofit[4] = 1;
+  RecordingDC dc;
+  services->pressAtPump.emplace(services->pumpCount + 20, Keys::F11);
+  fit.Settings.ScaleErev = 0.0;
+  EXPECT_TRUE(fit.OnFit(&dc));
+  const std::vector<std::string> texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "1");
+  EXPECT_EQ(texts[1], "The rate from state 1 to state 0 is negative or not finite at -50 mV");
+  EXPECT_EQ(services->boxes[1].caption, "Alert");
+  EXPECT_EQ(model->A[4], 10.0);
+}
+
 TEST_F(Transport, ExportErevWritesOneLinePerPoint) {
   fit.OnExportErev();
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"no data "});
