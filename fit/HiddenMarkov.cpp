@@ -24,6 +24,9 @@ namespace {
 
 constexpr int kSampleValues = 65536;
 constexpr std::uint64_t kFourGigabytes = 4294967296ull;
+// The simplex's steps are relative; restarts without progress enlarge the
+// step up to this, where a vertex moves a parameter by about its own size.
+constexpr double kMaxRelativeStep = 1.0;
 
 std::int16_t ToSample(double value) {
   const double t = std::trunc(value);
@@ -398,13 +401,15 @@ bool HiddenMarkov::Fit(int iterationsPerRestart, double step, double* logLikelih
   bool enlarged = false;
   bool showNext = false;
   WaitCursor wait;
+  // A point whose likelihood cannot be computed is rejected; its reason is told once.
+  AlertsShownOnce failures;
   if (dc) dc->TextOut(10, 10, "     ");
   while (PollKey() != 27) {
     if (i > iterationsPerRestart) {
       x = xBest;
       i = 0;
       if (!improved) {
-        step *= 1.5;
+        step = std::min(step * 1.5, std::max(startStep, kMaxRelativeStep));
         showNext = true;
         enlarged = true;
       } else if (enlarged) {

@@ -30,6 +30,24 @@ bool DoseParamInRange(int j) { return j >= 0 && j < MAXPARAMETERS; }
 // The k-th of n sorted values with k clamped into 0..n-1; 0.0 when there are
 // none, which makes the cost infinite.
 double Pick(const double* values, int n, int k) { return n < 1 ? 0.0 : values[std::clamp(k, 0, n - 1)]; }
+// Whether the model gives the time constant that the tau rows are fitted
+// to; otherwise a "Sorry" box names the indices it has.
+bool TauIndexAvailable(PlotView& view, const Params& s) {
+  const KDTauData& data = GetProgramState().KDTau;
+  if (data.NTau < 1) return true;
+  double taus[MAXSTATESMODEL];
+  int count = view.TimeConstantsAtConcentration(data.C2[0], data.C1[0], taus);
+  if (s.TrueTaus == 0) {
+    const Model& m = *view.pModel;
+    const int ns = s.AllStates != 0 ? m.GetNStates() : m.GetNEffectiveStates();
+    count = std::clamp(std::min(s.FitHowManyExps, ns - 1), 1, Simplex::MaxParameters);
+  }
+  const int k = s.TauToFit >= 100 ? 0 : s.TauToFit;
+  if (0 <= k && k < count) return true;
+  Sorry("which tau to fit is " + IntToString(k) + ", but the model gives " + IntToString(count) +
+        " time constants: it must lie between 0 and " + IntToString(count - 1));
+  return false;
+}
 }  // namespace
 
 int PlotView::TimeConstantsAtConcentration(double V, double c, double* taus) {
@@ -162,6 +180,7 @@ void PlotView::FitKDAndTau() {
                  " are flagged");
   Params& s = GetRunFrame().Settings;
   if (EditTauFitSettings(s) != 1) return;
+  if (!TauIndexAvailable(*this, s)) return;
 
   SimplexStep = s.StepSizeTauFit;
   WaitCursor wait;

@@ -5,8 +5,7 @@
 #include "core/engine/Simplex.h"
 #include "core/util/Alert.h"
 #include "core/util/Keyboard.h"
-#include "core/util/NumberText.h"
-#include "core/util/TextHelpers.h"
+#include "fit/FitProgress.h"
 #include "runs/PlotView.h"
 
 namespace {
@@ -25,7 +24,9 @@ bool PlotView::SearchParameters(const double* start, int n, int limit, int stopK
   double bestValue = kNoBestYet;
   int counter = 0;
   FlushKeys(100);
-  pDC->TextOut(10, 10, "     ");
+  // A point whose predictions fail is rejected; its reason is told once.
+  AlertsShownOnce failures;
+  FitProgress progress(pDC, stopText);
   while (PollKey() != stopKey) {
     if (counter > limit) {
       counter = 0;
@@ -40,8 +41,7 @@ bool PlotView::SearchParameters(const double* start, int n, int limit, int stopK
         return false;
       }
       bestValue = value;
-      pDC->TextOut(10, 10, IntToString(counter) + " SD " + NumberText(value, 5) + "  " + stopText + " to stop" +
-                               std::string(19, ' '));
+      progress.Offer(counter, value);
       best = x;
     }
     simplex->NextPoint(x.data(), value);

@@ -10,12 +10,14 @@
 
 #include "core/engine/HaveSameSign.h"
 #include "core/engine/Simplex.h"
+#include "core/util/Alert.h"
 #include "core/util/FileFields.h"
 #include "core/util/Keyboard.h"
 #include "core/util/NumberText.h"
 #include "core/util/RawFields.h"
 #include "core/util/TextHelpers.h"
 #include "core/util/ValueBoxes.h"
+#include "fit/FitProgress.h"
 #include "runs/Sorry.h"
 #include "fit/FitVector.h"
 #include "platform/Services.h"
@@ -78,6 +80,12 @@ double TransportFit::FindErev(int randomOrientation, const ErevPoint& point) {
   return std::fabs(dx) < 0.01 ? x1 : std::numeric_limits<double>::quiet_NaN();
 }
 
+bool TransportFit::ReversalPotentialsFound(int randomOrientation) {
+  for (const ErevPoint& p : Settings.pData->Erevs.Points)
+    if (!std::isfinite(FindErev(randomOrientation, p))) return false;
+  return true;
+}
+
 void TransportFit::CalcModel(int randomOrientation) {
   TransportData& data = *Settings.pData;
   for (TransportGroup& g : data.Groups)
@@ -107,6 +115,16 @@ bool TransportFit::OnFit(CDC* dc) {
                  " are flagged"),
            false;
 
+  // A point whose currents cannot be computed is rejected; its reason is told once.
+  AlertsShownOnce failures;
+  // Not a number for a reversal potential makes every point's cost not a number.
+  const bool erevsFound = Settings.ScaleErev == 0.0 || ReversalPotentialsFound(Settings.RandomOrientation);
+  std::copy(conditions, conditions + 4, m.A + kClext);
+  if (!erevsFound)
+    return Sorry("The model has no reversal potential between " + NumberText(pParams->VLeft, 5) + " and " +
+                 NumberText(pParams->Vright, 5) + " mV"),
+           false;
+
   std::vector<double> x(start, start + n), best = x;
   auto simplex = std::make_unique<Simplex>();
   simplex->Init(Settings.StepSize, x.data(), n);
@@ -116,7 +134,7 @@ bool TransportFit::OnFit(CDC* dc) {
   m.UseScaleCurrent = 0;
   const int limit = Settings.MaxIter;
   int counter = 0;
-  dc->TextOut(10, 10, "     ");
+  FitProgress progress(dc, "F11");
   while (PollKey() != kF11) {
     if (counter > limit) {
       x = best;
@@ -132,7 +150,7 @@ bool TransportFit::OnFit(CDC* dc) {
     }
     if (value < bestValue) {
       bestValue = value;
-      dc->TextOut(10, 10, IntToString(counter) + " SD " + NumberText(value, 5) + "  F11 to stop" + std::string(19, ' '));
+      progress.Offer(counter, value);
       best = x;
     }
     simplex->NextPoint(x.data(), value);
@@ -156,6 +174,7 @@ void TransportFit::OnExportErev() {
   CFile file;
   if (!file.Open(*path, CFile::modeCreate)) return Sorry("Could not create " + *path);
   for (const ErevPoint& p : erevs.Points) {
+    if (!std::isfinite(p.ErevModel)) continue;
     for (double v : {p.Clext, p.Clint, p.pHext, p.pHint, p.Erev, p.ErevModel}) WriteValueTextOnFile(v, &file);
     WriteCRLFOnFile(&file);
   }

@@ -27,10 +27,14 @@ class TransportFit {
   // secants from the settings' VLeft and Vright; not a number when the search
   // cannot proceed or does not settle within kMaxSecantSteps.
   double FindErev(int randomOrientation, const ErevPoint& point);
-  // The fit button: refusals in boxes captioned "Sorry"; then the simplex
+  // Whether FindErev finds a number for every measured reversal potential.
+  bool ReversalPotentialsFound(int randomOrientation);
+  // The fit button: refusals in boxes captioned "Sorry", among them a model
+  // without a reversal potential in the range while those are fitted; then the simplex
   // until F11, with its status written on dc. True when the loop ran.
   bool OnFit(CDC* dc);
-  // The export button: the reversal potentials as text lines.
+  // The export button: the reversal potentials as text lines, leaving out
+  // those for which the model has none.
   void OnExportErev();
 
   TransportSettings Settings;

@@ -14,6 +14,8 @@ constexpr std::size_t kPlainPolylinePoints = 100;
 // they come, keeping what the column drawing uses: the column's first point,
 // its lowest and highest point and its last point.
 constexpr std::size_t kFoldingPoints = 1 << 16;
+// The most samples of a sine segment drawn per pixel column of the preview.
+constexpr long long kSinePointsPerColumn = 256;
 
 // The integer part of a pixel coordinate, held inside a range that leaves
 // room for the offsets added to it.
@@ -56,6 +58,10 @@ void PulsePreview::DrawStimulation(CDC* dc, const RECT& client, VeStimulation* s
   points_.shrink_to_fit();
 }
 
+long long PulsePreview::SinePointLimit() const {
+  return kSinePointsPerColumn * (std::max(ClientRect.right - ClientRect.left, 0) + 1);
+}
+
 POINT PulsePreview::Pixel(double index, double voltage) const {
   return {TruncatedPixel(index * XScale) + ClientRect.left + 4,
           ClientRect.bottom - TruncatedPixel((voltage - YMin) * YScale) - 4};
@@ -78,10 +84,14 @@ void PulsePreview::DrawSweep(CDC* dc, VeStimulation& stim, int sweep, double vho
     switch (segment->Class) {
       case VeStimSegment::SINE: {
         const double w = 2.0 * std::numbers::pi * segment->DeltaTFactor * interval * 0.001;
-        for (int k = 1; k <= n; ++k) {
-          ++i;
-          AddPoint(Pixel(static_cast<double>(i), v + segment->DeltaVFactor * std::sin(k * w)));
+        // A segment of more samples than the columns can show is drawn
+        // through evenly spread ones among them, ending at its last.
+        const long long drawn = std::min<long long>(n, SinePointLimit());
+        for (long long j = 1; j <= drawn; ++j) {
+          const long long k = drawn == n ? j : j * n / drawn;
+          AddPoint(Pixel(static_cast<double>(i + k), v + segment->DeltaVFactor * std::sin(k * w)));
         }
+        if (n > 0) i += n;
         break;
       }
       case VeStimSegment::WAVE:

@@ -27,6 +27,8 @@ class PulsePreview {
 
  private:
   POINT Pixel(double index, double voltage) const;
+  // The most samples of one sine segment that a drawing computes.
+  long long SinePointLimit() const;
   void DrawSweep(CDC* dc, VeStimulation& stim, int sweep, double vhold);
   void AddPoint(POINT point);
   void DrawPoints(CDC* dc);

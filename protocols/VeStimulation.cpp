@@ -11,6 +11,7 @@
 #include "core/util/SegmentPointCount.h"
 #include "core/util/SettingChecks.h"
 #include "core/util/TextHelpers.h"
+#include "protocols/PgfPresenter.h"
 
 VeStimulation::VeStimulation() {
   for (int i = 0; i < NINDEXENTRIES; ++i) IndexTable[i].Index = i;
@@ -261,7 +262,9 @@ bool VeStimulation::ReadFromFile(CFile* file, int version) {
     Alert("Stimulation file: NumberSweeps of " + Name + " is negative");
     return false;
   }
-  if (!CheckSettingInt(NumberSweeps, 0, 100000, "NumberSweeps")) return false;
+  if (!CheckSettingInt(NumberSweeps, 0, PgfPresenter::MAXSWEEPS, "NumberSweeps")) return false;
+  // A confirmed count above the dialog's limit would never end the sweep loops.
+  NumberSweeps = std::min(NumberSweeps, PgfPresenter::MAXSWEEPS);
   if (!ReadIntFromFile(&NumberRepeats, file)) return false;
   if (!CheckSettingInt(NumberRepeats, 0, 100000, "NumberRepeats")) return false;
   if (!ReadDoubleFromFile(&RepeatWait, file)) return false;

@@ -74,6 +74,11 @@ void PlotView::Admittance() {
   }
   assert(Dialogs != nullptr);
   if (!Dialogs->EditAdmittanceSettings(settings)) return;
+  // The series conductance is 1e-6 / Rs.
+  if (settings.UseRsCmLeak && !(std::fabs(settings.Rs) > 0.0)) {
+    Sorry("RS (MOhm) must not be 0 with \"Use Rs, Cm, Leak\"");
+    return;
+  }
   const double f = settings.FilterFreq, omega = kTwoPi * f;
   double dV = 0.0;
   const std::optional<int> count = CountCommandVoltages(settings, &dV);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/util/ModelLimits.h"
@@ -51,7 +52,10 @@ void PlotView::Autocovariance() {
   pDoc = &document_;
   pModel = &document_.DocModel();
   const Params& settings = GetRunFrame().Settings;
-  if (!CheckTimeCourseSettings(*pModel, settings)) return;
+  // The lags run to t2, the mean current to t0 + t2.
+  if (!CheckTimeCourseSettings(*pModel, settings) ||
+      !CheckTimeStepCount(settings, std::fabs(settings.t0) + std::fabs(settings.t2)))
+    return;
   pModel->UseAltArray = settings.UseAltArray;
   PlotRun run(*this);
 

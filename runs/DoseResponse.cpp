@@ -109,7 +109,12 @@ void PlotView::DoseResponse() {
   for (int j = 0; j < *nV; ++j) {
     double I0 = 0.0;
     CurrentAtConcentration(V[j], settings.c0, &I0);
-    if (std::fabs(I0) < 1e-60) I0 = 1.0;
+    // Where the reference current vanishes the relative currents and their KD
+    // have no meaning: the voltage is left out of both panels and the export.
+    if (std::fabs(I0) < 1e-60) {
+      KD[j] = std::nan("");
+      continue;
+    }
     for (int k = 0; k <= nc; ++k) {
       double I = 0.0;
       CurrentAtConcentration(V[j], c[k], &I);
@@ -143,13 +148,13 @@ void PlotView::DoseResponse() {
   pDC->TextOut(labelX, YToPixel(YMin, YMin, YMax) - 10, NumberText(std::exp(LogRangeMin), 4));
   pDC->TextOut(labelX, YToPixel(YMax, YMin, YMax) + 10, NumberText(std::exp(LogRangeMax), 4));
   for (int j = 0; j < *nV; ++j) {
-    if (Exporting) ExportValue(V[j]);
     if (j >= 1) {
       const double y1 = LogKD(KD[j - 1]), y2 = LogKD(KD[j]);
       if (std::isfinite(y1) && std::isfinite(y2))
         Line(*this, &PlotView::VoltageToPixelRightHalf, V[j - 1], y1, V[j], y2, LogRangeMin, LogRangeMax);
     }
-    if (Exporting) {
+    if (Exporting && !std::isnan(KD[j])) {
+      ExportValue(V[j]);
       ExportValue(KD[j]);
       ExportEndOfLine();
     }

@@ -7,6 +7,7 @@
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 #include "runs/Sorry.h"
+#include "runs/SweepSteps.h"
 
 Pulse PulseOf(const Params& settings, int k) {
   return {settings.V1 + k * settings.DV1, settings.t1 + k * settings.dt1, settings.V2 + k * settings.DV2,
@@ -126,6 +127,12 @@ bool CheckTotalPulseTime(const Params& settings, double* total) {
     return false;
   }
   return true;
+}
+
+bool CheckTimeStepCount(const Params& settings, double duration) {
+  if (CountSweepValues(0.0, std::fabs(duration), settings.dt)) return true;
+  Sorry("dt too small");
+  return false;
 }
 
 bool CheckTimeCourseSettings(const Model& model, const Params& settings) {

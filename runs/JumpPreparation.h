@@ -61,4 +61,8 @@ bool CheckModelAndPulses(const Model& model, const Params& settings);
 bool CheckTimeCourseSettings(const Model& model, const Params& settings);
 // TotalPulseTime into *total; a total of 0 is refused with "all durations
 // are 0".
+// Whether a time axis of the given length in steps of the settings' dt holds
+// no more steps than a run sweeps (kMaxSweepValues); otherwise refused with
+// "dt too small".
+bool CheckTimeStepCount(const Params& settings, double duration);
 bool CheckTotalPulseTime(const Params& settings, double* total);

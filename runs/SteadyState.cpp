@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "core/util/ModelLimits.h"
@@ -12,6 +13,7 @@
 #include "runs/ProgramState.h"
 #include "runs/Sorry.h"
 #include "runs/StepDrawing.h"
+#include "runs/SweepSteps.h"
 
 namespace {
 // The export kinds whose rows this run writes: the steady states, the time constants.
@@ -27,6 +29,21 @@ using VoltageAxis = int (PlotView::*)(double) const;
 bool VoltageStepAdvances(const Params& settings) {
   const double largest = std::max(std::fabs(settings.VLeft), std::fabs(settings.Vright));
   return settings.dV > 0.0 && largest + settings.dV != largest;
+}
+
+// Why the model, solved at V, has no steady state: a state that no rate
+// leads to (such as one whose new rates still have parameters of 0) forms a
+// closed group of its own.
+std::string NoSteadyStateText(Model& model, double V) {
+  const int n = model.GetNEffectiveStates();
+  for (int j = 0; j < n; ++j) {
+    bool entered = false;
+    for (int i = 0; i < n && !entered; ++i) entered = i != j && model.K[i][j] > 0.0;
+    State state;
+    if (!entered && model.GetState(model.EffectiveStates[j].Member[0], state))
+      return "No rate leads to the state " + state.Label + ", so the model has no steady state";
+  }
+  return "The model has no steady state at " + NumberText(V, 5) + " mV";
 }
 
 void Line(PlotView& view, VoltageAxis x, double V1, double y1, double V2, double y2) {
@@ -197,7 +214,14 @@ void PlotView::SteadyState() {
     Sorry("dV too small");
     return;
   }
+  if (!CountRunSweepValues(settings.VLeft, settings.Vright, settings.dV)) return;
   pModel->UseAltArray = settings.UseAltArray;
+  double I = 0.0, p[MAXSTATESMODEL];
+  pModel->SetVoltage(settings.VLeft, true);
+  if (!RunSteadyState(*pModel, settings, &I, p)) {
+    Sorry(NoSteadyStateText(*pModel, settings.VLeft));
+    return;
+  }
   PlotRun run(*this);
   WaitCursor wait;
   if (!MeasurePass) DrawSteadyStatePanel(*this, settings);

@@ -150,7 +150,7 @@ void PlotView::TimeCourse() {
   const Params& settings = GetRunFrame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings)) return;
   double total = 0.0;
-  if (!CheckTotalPulseTime(settings, &total)) return;
+  if (!CheckTotalPulseTime(settings, &total) || !CheckTimeStepCount(settings, total)) return;
   pModel->UseAltArray = settings.UseAltArray;
   PlotRun run(*this);
   WaitCursor wait;

@@ -80,7 +80,7 @@ void PlotView::Variance() {
   const Params& settings = GetRunFrame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings)) return;
   double total = 0.0;
-  if (!CheckTotalPulseTime(settings, &total)) return;
+  if (!CheckTotalPulseTime(settings, &total) || !CheckTimeStepCount(settings, total)) return;
   PlotRun run(*this);
   pModel->UseAltArray = settings.UseAltArray;
   WaitCursor wait;

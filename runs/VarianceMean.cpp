@@ -94,7 +94,7 @@ void PlotView::VarianceMean() {
   pDoc = &document_;
   pModel = &document_.DocModel();
   const Params& settings = GetRunFrame().Settings;
-  if (!CheckTimeCourseSettings(*pModel, settings)) return;
+  if (!CheckTimeCourseSettings(*pModel, settings) || !CheckTimeStepCount(settings, settings.t2)) return;
   PlotRun run(*this);
   Model& model = *pModel;
   const int n = model.GetNEffectiveStates();

@@ -75,7 +75,12 @@ void MyEditCtrl::ShowOverPane() {
   setFocus(Qt::OtherFocusReason);
 }
 
-void MyEditCtrl::Hide() { hide(); }
+void MyEditCtrl::Hide() {
+  // Hidden with the focus, the window would pass it along the focus chain,
+  // which may lead into another document's window and make that one active.
+  if (hasFocus()) parentWidget()->setFocus(Qt::OtherFocusReason);
+  hide();
+}
 
 void MyEditCtrl::FillPopupMenu(QMenu& menu) {
   for (const PopupEntry& entry : popupMenu) menu.addAction(entry.text)->setData(entry.item);

@@ -109,7 +109,7 @@ void DataWindow::DrawErev(CDC* dc) {
   dc->LineTo(ErevPixel(ErevXMax, 0.0));
   for (const ::ErevPoint& p : data.Erevs.Points) {
     Dot(dc, ErevPixel(p.EqPotential, p.Erev));
-    if (data.Fitted) {
+    if (data.Fitted && std::isfinite(p.ErevModel)) {
       CPen* previous = dc->SelectObject(&ModelPen);
       Dot(dc, ErevPixel(p.EqPotential, p.ErevModel));
       dc->SelectObject(previous);

@@ -20,6 +20,13 @@ int KeyMonitor::KeyCode(int qtKey) {
   return 0;
 }
 
+void KeyMonitor::SetSwallowing(bool swallowing) {
+  // Filters installed later are asked first; the monitor must see every
+  // event before a filter that would start a command from a key.
+  if (swallowing) QCoreApplication::instance()->installEventFilter(this);
+  swallowing_ = swallowing;
+}
+
 bool KeyMonitor::KeyState(int keyCode) {
   bool latched = latched_.erase(keyCode) != 0;
   return latched || held_.count(keyCode) != 0;
@@ -43,6 +50,9 @@ bool KeyMonitor::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::ApplicationDeactivate:
+    case QEvent::WindowDeactivate:
+      // The release of a key held while the focus moves to a dialog or to
+      // another program may never reach this filter.
       held_.clear();
       break;
     default:

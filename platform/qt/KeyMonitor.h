@@ -4,7 +4,8 @@
 #include <set>
 
 // An application-wide event filter that remembers key presses: a key counts
-// as pressed while it is held down and, once pressed, until it is queried.
+// as pressed while it is held down in one of the program's windows and, once
+// pressed, until it is queried. A window losing activation ends every hold.
 // While swallowing, it also keeps every mouse, keyboard, close, menu and
 // shortcut event from its receiver, so that no command can start.
 class KeyMonitor : public QObject {
@@ -19,7 +20,8 @@ class KeyMonitor : public QObject {
 
   // Down now or pressed since the previous query of the key, which clears the latter.
   bool KeyState(int keyCode);
-  void SetSwallowing(bool swallowing) { swallowing_ = swallowing; }
+  // While swallowing, the monitor is the first of the application's filters.
+  void SetSwallowing(bool swallowing);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -67,7 +67,8 @@ TEST_F(FitRun, EscLeavesTheModelAndThePredictionsAtTheBestPoint) {
 
   const std::vector<std::string> lines = ProgressLines();
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "     ");
+  // The stop key shows before the first value.
+  EXPECT_EQ(lines[0], "       ESC to stop" + std::string(19, ' '));
   EXPECT_EQ(lines[1].substr(0, 5), "0 SD ");
   EXPECT_EQ(lines[1].substr(lines[1].size() - 32), "  ESC to stop" + std::string(19, ' '));
 
@@ -123,10 +124,10 @@ TEST_F(FitRun, MaxIterZeroNeverMovesTheParameters) {
   FitFor(6);
   EXPECT_EQ(DocModel().A[0], 130.0);
   EXPECT_EQ(DocModel().A[1], 40.0);
-  // Every evaluation restarts at the best point, which is a new best each time.
+  // Every evaluation restarts at the best point, which is no progress: the
+  // line shows its value once and is not redrawn as if the fit began anew.
   const std::vector<std::string> lines = ProgressLines();
-  ASSERT_EQ(lines.size(), 7u);
-  for (std::size_t k = 2; k < lines.size(); ++k) EXPECT_EQ(lines[k], lines[1]);
+  ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].substr(0, 5), "0 SD ");
   // Only A[31], the concentration, changed.
   EXPECT_TRUE(document.modified);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/model/Model.h"
+#include "platform/RecordingDC.h"
 #include "platform/testing/ScriptedServices.h"
+#include "tests/data/MeasuredDataFixture.h"
 
 namespace {
 
@@ -272,6 +274,39 @@ TEST(HiddenMarkovTest, FitRefusesWithoutOrWithTooManyFlagsAndEscKeepsTheStart) {
   EXPECT_EQ(model->A[1], 500);
   const double expected = static_cast<double>(BruteForceLogLikelihood(kTwoState, kSamples, kGain, kDt, {1.0}));
   EXPECT_NEAR(value, expected, 1e-9 * std::fabs(expected));
+}
+
+// A rate that overflows makes every point fail: each is a rejected point,
+// its reason is shown once, the step stops growing and Esc still ends the fit.
+TEST(HiddenMarkovTest, FailingPointsAreRejectedAndReportedOnceAndTheStepIsBounded) {
+  ScopedKeyScriptedServices services;
+  auto model = Build({{0.0, -2.0}, {0.6, 0.9}, {}});
+  model->A[0] = 300;
+  model->A[1] = 500;
+  model->SetRate(0, 1, "A[0]", 0, 1);
+  model->SetRate(1, 0, "1e307*A[1]", 0, 1);
+  model->UpdateAfterChange();
+  HiddenMarkov engine;
+  ASSERT_TRUE(engine.SetUp(model.get(), 0.0, 8, kSamples.data(), kGain, kDt, 0, nullptr));
+  services->boxes.clear();
+  model->dofit[0] = model->dofit[1] = 1;
+  // Twelve periods of 201 points, each without progress.
+  services->pressAtPump.emplace(12 * 201 + 1, 27);
+  RecordingDC dc;
+  double value = 7;
+  ASSERT_TRUE(engine.Fit(200, 0.1, &value, &dc));
+  std::vector<std::string> texts;
+  for (const MessageBoxRequest& box : services->boxes) texts.push_back(box.text);
+  EXPECT_EQ(texts, std::vector<std::string>{"The rate from state 1 to state 0 is negative or not finite at 0 mV"});
+  EXPECT_EQ(model->A[0], 300);
+  EXPECT_EQ(model->A[1], 500);
+  // The step line at (10, 40), shown after each restart that found nothing better.
+  std::vector<std::string> steps;
+  for (const RecordingDC::Call& call : dc.CallsOf(RecordingDC::Kind::TextOut))
+    if (call.points[0] == POINT{10, 40}) steps.push_back(call.text);
+  ASSERT_EQ(steps.size(), 11u);
+  EXPECT_EQ(steps[0], "300. p0 0.15 StepSize ");
+  EXPECT_EQ(steps.back(), "300. p0 1. StepSize ");
 }
 
 TEST(HiddenMarkovTest, TheRefusalOfForwardVectorsBeyondFourGigabytesHoldsForThatTraceOnly) {

@@ -182,6 +182,50 @@ TEST_F(KDTauRun, RefusalsBeforeTheFitStarts) {
   EXPECT_EQ(Data().Fitted, 0);
 }
 
+// C1 <-> C2 <-> O gives two time constants, indices 0 and 1.
+TEST_F(KDTauRun, AnIndexOfTauTheModelDoesNotGiveIsRefused) {
+  auto model = std::make_unique<Model>();
+  for (const char* label : {"C1", "C2", "O"}) {
+    State s;
+    s.Label = label;
+    model->AddState(s);
+  }
+  ASSERT_TRUE(model->SetStateCurrent(2, "0.01*(V-80)"));
+  model->SetRate(0, 1, "A[0]", 0, 1);
+  model->SetRate(1, 0, "50", 0, 1);
+  model->SetRate(1, 2, "200", 0, 1);
+  model->SetRate(2, 1, "30", 0, 1);
+  model->A[0] = 100.0;
+  model->dofit[0] = 1;
+  document.model = std::move(model);
+  Measure({}, {{1.0, -40.0}});
+  Params& s = Settings();
+  struct Case {
+    int trueTaus, fitHowManyExps, tauToFit;
+    const char* message;
+  };
+  for (const Case& c : {Case{1, 3, 2, "which tau to fit is 2, but the model gives 2 time constants: it must lie between 0 and 1"},
+                        Case{1, 3, -1, "which tau to fit is -1, but the model gives 2 time constants: it must lie between 0 and 1"},
+                        Case{0, 1, 1, "which tau to fit is 1, but the model gives 1 time constants: it must lie between 0 and 0"}}) {
+    s.TrueTaus = c.trueTaus;
+    s.FitHowManyExps = c.fitHowManyExps;
+    s.TauToFit = c.tauToFit;
+    services->boxes.clear();
+    const int pumps = services->pumpCount;
+    view.FitKDAndTau();
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"1", c.message}));
+    EXPECT_EQ(services->boxes.back().caption, "Sorry");
+    EXPECT_EQ(services->pumpCount, pumps);
+    EXPECT_EQ(DocModel().A[0], 100.0);
+  }
+  // 100 and more mean the fastest, which every model has.
+  s.TrueTaus = 1;
+  s.TauToFit = 100;
+  services->boxes.clear();
+  FitFor(3);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"1"});
+}
+
 TEST(TauFitSettings, OkClampsAndCancelKeepsEverything) {
   struct Case {
     int exps;

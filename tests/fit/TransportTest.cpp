@@ -245,7 +245,7 @@ TEST_F(Transport, FitRecoversTheReversalPotentialAndRestoresTheConditions) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"1"});
   const auto texts = dc.CallsOf(RecordingDC::Kind::TextOut);
   ASSERT_GE(texts.size(), 2u);
-  EXPECT_EQ(texts[0].text, "     ");
+  EXPECT_EQ(texts[0].text, "       F11 to stop" + std::string(19, ' '));
   EXPECT_NE(texts.back().text.find("  F11 to stop"), std::string::npos);
 }
 
@@ -276,6 +276,47 @@ TEST_F(Transport, FitRefusals) {
   }
 }
 
+// Without current the search for a reversal potential cannot proceed and
+// every model Erev is not a number, which no step of the fit could mend.
+TEST_F(Transport, AFitWithoutAReversalPotentialInTheRangeIsRefused) {
+  ASSERT_EQ(Read(kFile), 1);
+  model->A[3] = 0.0;
+  model->dofit[4] = 1;
+  model->A[24] = 1.0;
+  RecordingDC dc;
+  EXPECT_FALSE(fit.OnFit(&dc));
+  EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"1", "The model has no reversal potential between -100. and 100. mV"}));
+  EXPECT_EQ(services->boxes.back().caption, "Sorry");
+  EXPECT_EQ(model->A[4], 10.0);
+  EXPECT_EQ(model->A[24], 1.0);
+  EXPECT_EQ(Data().Fitted, 0);
+  EXPECT_TRUE(dc.calls.empty());
+
+  // Without the reversal potentials in the cost the fit runs.
+  fit.Settings.ScaleErev = 0.0;
+  services->pressAtPump.emplace(services->pumpCount + 5, Keys::F11);
+  EXPECT_TRUE(fit.OnFit(&dc));
+}
+
+// A rate that overflows fails every point: each is rejected, and the reason
+// is told once, not once per current the fit computes.
+TEST_F(Transport, APointThatCannotBeComputedIsReportedOnce) {
+  ASSERT_EQ(Read(kFile), 1);
+  model->SetRate(1, 0, "1e307*A[5]", 0, 1);
+  model->A[5] = 100.0;
+  model->dofit[4] = 1;
+  RecordingDC dc;
+  services->pressAtPump.emplace(services->pumpCount + 20, Keys::F11);
+  fit.Settings.ScaleErev = 0.0;
+  EXPECT_TRUE(fit.OnFit(&dc));
+  const std::vector<std::string> texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "1");
+  EXPECT_EQ(texts[1], "The rate from state 1 to state 0 is negative or not finite at -50 mV");
+  EXPECT_EQ(services->boxes[1].caption, "Alert");
+  EXPECT_EQ(model->A[4], 10.0);
+}
+
 TEST_F(Transport, ExportErevWritesOneLinePerPoint) {
   fit.OnExportErev();
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"no data "});
@@ -287,6 +328,11 @@ TEST_F(Transport, ExportErevWritesOneLinePerPoint) {
   EXPECT_EQ(services->fileDialogs.back().initialName, "erev.asc");
   EXPECT_EQ(FileText(path),
             "0.1  0.1  5.  5.  12.  11.5  \r\n0.1  1.e-002  7.  7.  -30.  0.  \r\n");
+  // A point without a model reversal potential is left out.
+  Data().Erevs.Points[0].ErevModel = std::nan("");
+  services->saveAnswers.push_back(path);
+  fit.OnExportErev();
+  EXPECT_EQ(FileText(path), "0.1  1.e-002  7.  7.  -30.  0.  \r\n");
 }
 
 }  // namespace

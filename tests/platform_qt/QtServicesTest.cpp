@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -74,6 +75,46 @@ TEST_F(QtServicesTest, AHeldKeyCountsUntilReleased) {
   EXPECT_TRUE(services.KeyState('S'));
   QTest::keyRelease(&button, Qt::Key_S);
   EXPECT_FALSE(services.KeyState('S'));
+}
+
+// A filter installed after the services, like the one of the plain-key
+// commands, must not see a key pressed while a run pumps.
+TEST_F(QtServicesTest, PumpKeepsKeysFromLaterFilters) {
+  struct CountingFilter : QObject {
+    int keys = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress) ++keys;
+      return false;
+    }
+  } later;
+  QApplication::instance()->installEventFilter(&later);
+  QPushButton button("Run");
+  button.show();
+  QTimer::singleShot(0, [&button] { QTest::keyClick(&button, Qt::Key_A); });
+  services.Pump();
+  EXPECT_EQ(later.keys, 0);
+  EXPECT_TRUE(services.KeyState('A'));
+  QTest::keyClick(&button, Qt::Key_A);
+  EXPECT_EQ(later.keys, 1);
+  QApplication::instance()->removeEventFilter(&later);
+}
+
+TEST_F(QtServicesTest, AHoldEndsWhenTheActiveWindowChanges) {
+  QPushButton button("Run");
+  button.show();
+  QCoreApplication::processEvents();
+  for (QEvent::Type change : {QEvent::WindowDeactivate, QEvent::ApplicationDeactivate}) {
+    // Ctrl+S reaches the monitor only as a shortcut override; its release goes to the dialog it opens.
+    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&button, &press);
+    EXPECT_TRUE(services.KeyState('S'));
+    EXPECT_TRUE(services.KeyState('S'));
+    QEvent event(change);
+    QCoreApplication::sendEvent(change == QEvent::ApplicationDeactivate ? QCoreApplication::instance()
+                                                                         : static_cast<QObject*>(&button),
+                             &event);
+    EXPECT_FALSE(services.KeyState('S')) << change;
+  }
 }
 
 TEST_F(QtServicesTest, PumpKeepsWindowsOpen) {

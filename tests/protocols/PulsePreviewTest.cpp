@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -151,6 +152,39 @@ TEST(PulsePreview, SineOfFrequencyZeroIsAFlatLineAtItsVoltage) {
   ASSERT_EQ(polylines.size(), 1u);
   ASSERT_EQ(polylines[0].points.size(), 11u);
   for (const POINT& p : polylines[0].points) EXPECT_EQ(p.y, 38);
+}
+
+// A sine of 1e12 ms at 0.001 ms asks for more samples than an int counts;
+// the preview draws it from a bounded number of them, across the whole
+// width and between both peaks.
+TEST(PulsePreview, AnEndlessSineIsDrawnFromABoundedNumberOfSamples) {
+  ScopedScriptedServices host;
+  std::unique_ptr<VeStimulation> sine = OneSegment(VeStimSegment::SINE, 20.0, 1e12);
+  sine->SampleInterval = 0.001;
+  sine->GetSegment(0)->DeltaVFactor = 5.0;
+  sine->GetSegment(0)->DeltaTFactor = 1.0;
+  sine->NumberSweeps = 2;
+  RecordingDC dc;
+  PulsePreview preview;
+  preview.DrawStimulation(&dc, kClient, sine.get(), 0.0);
+  EXPECT_EQ(preview.NPoints, 2147483647);
+  int left = 1 << 30, right = -(1 << 30), top = 1 << 30, bottom = -(1 << 30);
+  for (const RecordingDC::Call& call : dc.calls) {
+    if (call.kind != Kind::LineTo || call.state.pen.Style() != PS_SOLID) continue;
+    for (const POINT& p : call.points) {
+      left = std::min(left, p.x);
+      right = std::max(right, p.x);
+      top = std::min(top, p.y);
+      bottom = std::max(bottom, p.y);
+    }
+  }
+  EXPECT_LE(dc.calls.size(), 4000u);
+  EXPECT_LE(left, 5);
+  EXPECT_EQ(right, 374);
+  // 15 and 25 mV on the axis of the drawing.
+  const auto row = [&](double v) { return 166 - static_cast<int>((v - preview.YMin) * preview.YScale); };
+  EXPECT_NEAR(top, row(25.0), 1);
+  EXPECT_NEAR(bottom, row(15.0), 1);
 }
 
 // A wave of many samples is drawn as the decimated polyline of all its points,

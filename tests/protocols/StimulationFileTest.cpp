@@ -212,13 +212,16 @@ TEST_F(StimulationFile, CountsLargerThanTheFileAreRefusedBeforeAllocating) {
 
 TEST_F(StimulationFile, AnImplausibleSweepCountIsConfirmed) {
   std::vector<RecordSpec> records = TwoRecords();
-  records[1].NumberSweeps = 200000;
+  records[1].NumberSweeps = 2147483647;
   const std::string bytes = StimFile(records);
 
+  // A confirmed count is held to the pulse generator dialog's limit, which
+  // the sweep loops can count to.
   host->boxAnswers.push_back(MessageResult::Yes);
   StimList kept = ReadList(bytes);
   ASSERT_EQ(ListObject::Count(kept.get()), 2);
-  EXPECT_EQ(kept->Next()->NumberSweeps, 200000);
+  EXPECT_EQ(kept->Next()->NumberSweeps, 100000);
+  EXPECT_EQ(host->boxes[0].text.find("2147483647") == std::string::npos, false);
   ASSERT_EQ(host->boxes.size(), 1u);
   EXPECT_EQ(host->boxes[0].caption, "Please confirm");
   EXPECT_EQ(host->boxes[0].buttons, MessageButtons::YesNo);

@@ -190,3 +190,29 @@ TEST(Admittance, NothingIsComputedWithoutAReadyModelOrAfterCancel) {
   ASSERT_EQ(run.services->boxes.size(), 1u);
   EXPECT_EQ(run.services->boxes[0].text, "Model not ready");
 }
+
+// The series conductance is 1e-6 / Rs: without a resistance every estimate
+// would be a division by zero.
+TEST(Admittance, NoSeriesResistanceUnderRsCmLeakIsRefused) {
+  AdmittanceRun run;
+  run.dialogs.admittanceAnswers.push_back([](Params& s) {
+    s.UseRsCmLeak = 1;
+    s.Rs = 0.0;
+    s.VLeft = s.Vright = 10.0;
+    return true;
+  });
+  run.view.Admittance();
+  EXPECT_TRUE(run.services->clipboardWrites.empty());
+  ASSERT_EQ(run.services->boxes.size(), 1u);
+  EXPECT_EQ(run.services->boxes[0].text, "RS (MOhm) must not be 0 with \"Use Rs, Cm, Leak\"");
+  EXPECT_EQ(run.services->boxes[0].caption, "Sorry");
+  // Without series resistance Rs is not used.
+  run.services->boxes.clear();
+  run.dialogs.admittanceAnswers.push_back([](Params& s) {
+    s.UseRsCmLeak = 0;
+    return true;
+  });
+  run.view.Admittance();
+  EXPECT_TRUE(run.services->boxes.empty());
+  EXPECT_EQ(run.services->clipboardWrites.size(), 1u);
+}

@@ -59,6 +59,36 @@ TEST(DoseResponse, TheFittedKDOfABlockIsKoffOverKon) {
   EXPECT_TRUE(run.services->boxes.empty());
 }
 
+// A current of V times the open probability vanishes at 0 mV, where the
+// currents relative to the reference have no meaning.
+namespace {
+struct OhmicDoseRun : DoseRun {
+  OhmicDoseRun() {
+    document.model = BuildKineticModel({"A[4]*V", "0"}, Link(0, 1, "A[0]*EXP(V/25)*A[31]", "A[1]"));
+    document.model->A[0] = 2.0;
+    document.model->A[1] = 10.0;
+    document.model->A[4] = 1.0;
+  }
+};
+}  // namespace
+
+TEST(DoseResponse, TheVoltageWhereTheReferenceCurrentVanishesIsLeftOut) {
+  OhmicDoseRun run;
+  const auto rows = run.Exported(kExportKD);
+  ASSERT_EQ(rows.size(), 6u);
+  const std::vector<double> voltages = {-50.0, -25.0, 25.0, 50.0, 75.0};
+  for (std::size_t j = 0; j < voltages.size(); ++j) {
+    ASSERT_EQ(rows[j].size(), 2u) << voltages[j];
+    EXPECT_EQ(rows[j][0], voltages[j]);
+    EXPECT_NEAR(rows[j][1], KD(voltages[j]), 1e-4 * KD(voltages[j])) << voltages[j];
+  }
+  EXPECT_NEAR(run.view.LogRangeMin, std::log(KD(75.0)), 1e-4);
+  EXPECT_NEAR(run.view.LogRangeMax, std::log(KD(-50.0)), 1e-4);
+  // Its curves are left out too.
+  OhmicDoseRun curves;
+  EXPECT_EQ(curves.Exported(kExportDoseResponse).size(), 5u * 20u);
+}
+
 TEST(DoseResponse, TheCurvesHoldTheRelativeCurrentsAndTheirFit) {
   DoseRun run;
   const auto rows = run.Exported(kExportDoseResponse);

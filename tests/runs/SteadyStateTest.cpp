@@ -7,6 +7,7 @@
 
 #include "core/util/NumberText.h"
 #include "runs/TwoPass.h"
+#include "tests/core/model/KineticModels.h"
 #include "tests/runs/PlotFakes.h"
 #include "tests/runs/TwoStateChannel.h"
 
@@ -155,6 +156,33 @@ TEST_F(SteadyStateRun, ARefusedRunDrawsAndWritesNothing) {
     EXPECT_TRUE(services->clipboardWrites.empty());
     document.model = channel.Build();
   }
+}
+
+// A third state joined by new rates whose parameters are still 0: no rate
+// leads to it, and it is a closed group beside the other two.
+TEST_F(SteadyStateRun, AStateNoRateLeadsToIsNamedInTheRefusal) {
+  auto model = BuildKineticModel({"0", "A[4]*(V-A[5])", "0"},
+                                 Join({Link(0, 1, "A[0]*EXP(A[1]*V/25)", "A[2]*EXP(-A[3]*V/25)"),
+                                       Link(1, 2, "A[6]", "A[7]")}));
+  for (int i = 0; i < 6; ++i) model->A[i] = document.model->A[i];
+  ASSERT_TRUE(model->SetStateLabel(2, "B"));
+  model->UpdateAfterChange();
+  document.model = std::move(model);
+  GoSteadyState();
+  ASSERT_EQ(services->boxes.size(), 1u);
+  EXPECT_EQ(services->boxes[0].text, "No rate leads to the state B, so the model has no steady state");
+  EXPECT_EQ(services->boxes[0].caption, "Sorry");
+  EXPECT_TRUE(window.contexts.empty());
+  EXPECT_EQ(frame->ResultText, "");
+
+  // Once the state can be left and entered the run goes on.
+  services->boxes.clear();
+  document.model->A[6] = 1.0;
+  document.model->A[7] = 2.0;
+  document.model->UpdateAfterChange();
+  GoSteadyState();
+  EXPECT_TRUE(services->boxes.empty());
+  EXPECT_NE(frame->ResultText, "");
 }
 
 TEST_F(SteadyStateRun, AReversedRangeWritesNoRowAndDrawsNoCurve) {

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -90,6 +92,29 @@ TEST_F(ModelTextWindow, TheModelMenuOpensParsesAndClosesTheFirstWindowsTextWindo
   EXPECT_FALSE(first.pTextEdit->IsVisible());
   EXPECT_FALSE(first.pUseCurrentBox->isHidden());
   EXPECT_FALSE(first.pChannelCurrentBox->isHidden());
+}
+
+TEST_F(ModelTextWindow, ClosingTheTextWindowKeepsItsDocumentActive) {
+  StartWith("two-state-channel.mod");
+  ASSERT_NE(Documents().NewDocument(), nullptr);
+  ASSERT_NE(Documents().OpenDocumentFile(ExamplesFolder() + "/five-state-receptor.mod"), nullptr);
+  QApplication::setActiveWindow(&Frame());
+  const QList<QMdiSubWindow*> windows = Frame().MdiArea().subWindowList();
+  ASSERT_EQ(windows.size(), 3);
+  for (QMdiSubWindow* window : windows) {
+    Frame().MdiArea().setActiveSubWindow(window);
+    CTrellisoriaDoc* doc = Frame().ActiveDocument();
+    ASSERT_TRUE(Frame().Dispatch(32889));
+    ASSERT_TRUE(TextWindow().hasFocus());
+    ASSERT_TRUE(Frame().Dispatch(32890));
+    ASSERT_TRUE(Frame().Dispatch(32891));
+    EXPECT_FALSE(TextWindow().IsVisible());
+    // A menu takes the activation and gives it back, as Model > Close does.
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&Frame());
+    EXPECT_EQ(Frame().ActiveDocument(), doc) << doc->PathName();
+    EXPECT_EQ(Frame().MdiArea().activeSubWindow(), window);
+  }
 }
 
 TEST_F(ModelTextWindow, PlainKeysReachTheVariableCommandsOnlyWhileTheTextWindowIsHidden) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <cmath>
 
 #include "app/Commands.h"
 #include "app/transporter/DataWindow.h"
@@ -78,6 +79,28 @@ TEST_F(Transporter, ShowsItsDefaultsLoadsDataAndDrawsBothPlots) {
   EXPECT_NEAR(dialog.Settings.pData->Erevs.Points[1].EqPotential, 25.0 * std::log(0.1), 1e-12);
 
   dialog.grab().save("/tmp/kdtau-transporter.png");
+}
+
+// A reversal potential the model does not have is no dot of the model.
+TEST_F(Transporter, AModelErevThatIsNotANumberIsNotDrawn) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Frame().Dispatch(Cmd::Transporter));
+  TransportDiag& dialog = *Frame().pTransportDiag;
+  WriteBytes(Scratch("iv.txt"), kData);
+  host->openAnswers.push_back(Scratch("iv.txt"));
+  dialog.OnLoadData();
+  dialog.grab();
+  ASSERT_NE(dialog.pErevWindow, nullptr);
+  TransportData& data = *dialog.Settings.pData;
+  data.Fitted = 1;
+  data.Erevs.Points[0].ErevModel = -20.0;
+  data.Erevs.Points[1].ErevModel = std::nan("");
+  RecordingDC erev;
+  dialog.pErevWindow->DrawErev(&erev);
+  // Both measured points and one of the model.
+  EXPECT_EQ(erev.CallsOf(RecordingDC::Kind::Ellipse).size(), 3u);
+  dialog.update();
+  dialog.grab().save("/tmp/transporter-nan-erev.png");
 }
 
 TEST_F(Transporter, FitAfterTheBoundDocumentClosedSaysNoModel) {
