@@ -71,9 +71,15 @@ int DrawStartState(const double* p0, int n) {
 }
 
 // The first sample from k on, before end, whose time lies beyond tEnd: the
-// samples from k up to it fall inside the dwell that ends at tEnd.
-int SampleAfter(const double* times, int k, int end, double tEnd) {
-  return static_cast<int>(std::upper_bound(times + k, times + end, tEnd) - times);
+// samples from k up to it fall inside the dwell that ends at tEnd. The sample
+// times are k * sampleTime to rounding, so the quotient lands within a step
+// or two of it.
+int SampleAfter(const double* times, double sampleTime, int k, int end, double tEnd) {
+  const double quotient = tEnd / sampleTime;
+  int next = quotient < end ? std::max(k, static_cast<int>(quotient) + 1) : end;
+  while (next > k && times[next - 1] > tEnd) --next;
+  while (next < end && times[next] <= tEnd) ++next;
+  return next;
 }
 
 // Adds one channel's current to the trace. Sample k stands for the time
@@ -89,7 +95,7 @@ void SimulateChannel(const SimulationTables& tab, const double* times, const dou
   int k = 0;
   double tEnd = DrawDwell(tab.Out[e][s]);
   for (;;) {
-    const int next = SampleAfter(times, k, tab.ends[e], tEnd);
+    const int next = SampleAfter(times, tab.sampleTime, k, tab.ends[e], tEnd);
     if (occupancy) {
       if (next > k) {
         ++occupancy[static_cast<std::size_t>(k) * tab.n + s];
