@@ -32,6 +32,9 @@ constexpr double kTimeCourseTolerance = 1e-12;
 // and per product with the block step of a direct time course.
 constexpr int kTimeBlock = 256;
 constexpr int kDirectBlock = 32;
+// The block step exp(Q H) costs about as much as this many single steps per
+// state; fewer times go step by step.
+constexpr int kBlockStepCost = 10;
 
 // Weights of the relaxation components at time t, one per packed entry:
 // e^(-t/tau) for a real component; e^(-t/tau_j) cos and sin of -t/tau_(j+1)
@@ -395,13 +398,7 @@ bool Markov::DirectProbabilities(double t, double* p) {
       stepDt_ = dt;
     }
     double* next = work_;
-    for (int j = 0; j < n; ++j) next[j] = 0.0;
-    for (int i = 0; i < n; ++i) {
-      const double weight = from[i];
-      if (weight == 0.0) continue;
-      const double* row = step[i];
-      for (int j = 0; j < n; ++j) next[j] += weight * row[j];
-    }
+    cblas_dgemv(CblasRowMajor, CblasTrans, n, n, 1.0, step[0], n, from, 1, 0.0, next, 1);
     for (int j = 0; j < n; ++j) last[j] = next[j];
     directLastT_ = t;
   }
@@ -457,7 +454,8 @@ bool Markov::GetProbabilitiesAt(const double* times, int count, double** P) {
 
 // Times spaced evenly a block apart, t_k - t_(k-B) = H, take each block of
 // probabilities from the one before as one product with exp(Q H); the first
-// block, and times that are not so spaced, go step by step.
+// block, times that are not so spaced and too few times to repay exp(Q H)
+// go step by step.
 bool Markov::DirectProbabilitiesAt(const double* times, int count, double** P) {
   const int block = kDirectBlock;
   const int head = std::min(count, block);
@@ -465,7 +463,7 @@ bool Markov::DirectProbabilitiesAt(const double* times, int count, double** P) {
     if (!DirectProbabilities(times[k], P[k])) return false;
   if (count == head) return true;
   const double H = times[block] - times[0];
-  bool even = H > 0.0;
+  bool even = H > 0.0 && count > kBlockStepCost * n;
   for (int k = block; k < count && even; ++k)
     even = std::fabs(times[k] - times[k - block] - H) <= 8.0 * kEpsilon * std::fmax(times[k], H);
   if (!even || !MatrixExponential(rowGenerator_, n, H, blockStep_)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include <cblas.h>
 #include <linalg.h>
 #include <solvers.h>
 
@@ -28,13 +29,20 @@ void Reserve(alglib::real_2d_array& m, int n) {
 
 // c = a b.
 void Multiply(int n, const alglib::real_2d_array& a, const alglib::real_2d_array& b, alglib::real_2d_array& c) {
-  alglib::rmatrixgemm(n, n, n, 1.0, a, 0, 0, 0, b, 0, 0, 0, 0.0, c, 0, 0);
+  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, a[0], a.getstride(), b[0], b.getstride(), 0.0,
+              c[0], c.getstride());
 }
 
 // out = c6 a6 + c4 a4 + c2 a2 + c0 I.
 void Combine(int n, PadeWork& s, double c6, double c4, double c2, double c0, alglib::real_2d_array& out) {
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) out[i][j] = c6 * s.a6[i][j] + c4 * s.a4[i][j] + c2 * s.a2[i][j] + (i == j ? c0 : 0.0);
+  for (int i = 0; i < n; ++i) {
+    const double* a6 = s.a6[i];
+    const double* a4 = s.a4[i];
+    const double* a2 = s.a2[i];
+    double* row = out[i];
+    for (int j = 0; j < n; ++j) row[j] = c6 * a6[j] + c4 * a4[j] + c2 * a2[j];
+    row[i] += c0;
+  }
 }
 
 }  // namespace
