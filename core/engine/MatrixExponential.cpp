@@ -3,10 +3,11 @@
 #include <cassert>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include <cblas.h>
+#include <lapack.h>
 #include <linalg.h>
-#include <solvers.h>
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr double kTheta13 = 5.371920351148152;
 
 struct PadeWork {
   alglib::real_2d_array a, a2, a4, a6, u, v, w;
-  alglib::integer_1d_array pivots;
+  std::vector<lapack_int> pivots;
 };
 
 void Reserve(alglib::real_2d_array& m, int n) {
@@ -85,10 +86,13 @@ bool MatrixExponential(double** Q, int n, double t, double** E) {
       s.a[i][j] = v - s.u[i][j];
       s.w[i][j] = v + s.u[i][j];
     }
-  alglib::rmatrixlu(s.a, n, n, s.pivots);
-  alglib::ae_int_t info = 0;
-  alglib::rmatrixlusolvemfast(s.a, s.pivots, n, s.w, n, info);
-  if (info <= 0) return false;
+  // V - U and V + U commute, both polynomials in A, so X is also
+  // (V + U) (V - U)^-1: LAPACK's column-major solve of X^T on the row-major arrays.
+  s.pivots.resize(n);
+  lapack_int size = n, lda = static_cast<lapack_int>(s.a.getstride()), ldb = static_cast<lapack_int>(s.w.getstride());
+  lapack_int info = 0;
+  LAPACK_dgesv(&size, &size, s.a[0], &lda, s.pivots.data(), s.w[0], &ldb, &info);
+  if (info != 0) return false;
 
   alglib::real_2d_array* x = &s.w;
   alglib::real_2d_array* square = &s.a;
