@@ -164,6 +164,46 @@ def simulation(channels, samples):
     return run
 
 
+# The same chain and protocol as counts of channels per state: each sample
+# moves the channels of every state by one multinomial draw over the row of
+# the transition matrix; the noise of c channels in a state is one Gaussian
+# of deviation sqrt(c) sigma.
+def multinomial_simulation(channels, samples):
+    n = 5
+    dt = 1e-4
+    rng = np.random.default_rng(5489)
+    i = np.arange(n - 1)
+    current = np.zeros(n)
+    sigma = np.full(n, 0.05)
+    sigma[-1] = 0.2
+
+    def transition(v):
+        k = np.zeros((n, n))
+        k[i, i + 1] = 400.0 * np.exp(0.7 * v / 25.0)
+        k[i + 1, i] = 150.0 * np.exp(-0.7 * v / 25.0)
+        lam, vec = np.linalg.eig(generator(k).T)
+        p = ((vec * np.exp(lam * dt)) @ np.linalg.inv(vec)).real
+        p = np.clip(p, 0.0, None)
+        return p / p.sum(axis=1, keepdims=True)
+
+    voltages = (-80.0, 0.0, -40.0)
+    bounds = (0, 10, 60, samples)
+
+    def run():
+        counts = np.zeros(n, dtype=np.int64)
+        counts[0] = channels
+        trace = np.empty(samples)
+        for segment, v in enumerate(voltages):
+            p = transition(v)
+            current[-1] = 0.05 * (v - 10.0)
+            for s in range(bounds[segment], bounds[segment + 1]):
+                counts = rng.multinomial(counts, p).sum(axis=0)
+                trace[s] = counts @ current + (np.sqrt(counts) * sigma) @ rng.standard_normal(n)
+        return trace
+
+    return run
+
+
 def main():
     parts = sys.argv[2:] or ["sweep", "course", "integration", "simulation"]
     print(f"numpy {np.__version__}, medians over {REPEATS} runs")
@@ -203,6 +243,9 @@ def simulate():
     for channels, samples in ((1, 20000), (100, 20000), (10000, 2000)):
         t = median_time(simulation(channels, samples), max(1, REPEATS // 2))
         print(f"simulation {channels} channels: {samples / t:.0f} samples per s")
+    for channels, samples in ((100, 20000), (10000, 2000)):
+        t = median_time(multinomial_simulation(channels, samples), max(1, REPEATS // 2))
+        print(f"multinomial simulation {channels} channels: {samples / t:.0f} samples per s, {t * 1e3:.3f} ms")
 
 
 if __name__ == "__main__":

@@ -39,7 +39,8 @@ void SimulateChannels(benchmark::State& state) {
   auto model = MakeChain();
   const double p0[kStates] = {1.0, 0.0, 0.0, 0.0, 0.0};
   const double voltages[] = {-80.0, 0.0, -40.0};
-  const double durations[] = {1.0, 5.0};
+  // 1 ms at -80 mV, 5 ms at 0 mV, then -40 mV to the end.
+  const double durations[] = {1e-3, 5e-3};
   std::vector<double> trace(kSamples);
   MTSeed(5489);
   for (auto _ : state) {

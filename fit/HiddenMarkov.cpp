@@ -137,7 +137,8 @@ void HiddenMarkov::BuildMetaStates() {
 }
 
 double HiddenMarkov::EmissionProbability(int segment, int state, int sample) const {
-  if (UseEmissionTable) return EmissionTable[std::size_t(state) * kSampleValues + (sample + 32768)];
+  if (UseEmissionTable && sample >= TableLow && sample <= TableHigh)
+    return EmissionTable[std::size_t(state) * kSampleValues + (sample + 32768)];
   const int centre = Filtered ? MetaStates[std::size_t(state) * Digits + Centre] : state;
   const double sigma = StateSigma[centre];
   const double x = sample * SegmentGain[segment] - Mean[state];
@@ -185,12 +186,18 @@ bool HiddenMarkov::PrepareSegment(int segment) {
     Mean[a] = mean;
   }
   if (UseEmissionTable) {
+    // Only the values this segment holds are ever looked up; far from them
+    // most densities underflow to 0 anyway.
+    const std::int16_t* samples = SegmentSamples[segment];
+    const auto [low, high] = std::minmax_element(samples, samples + SegmentLength[segment]);
     // The direct density: the table is filled here, so it must not answer yet.
     UseEmissionTable = false;
     for (int a = 0; a < NMeta; ++a) {
       double* row = &EmissionTable[std::size_t(a) * kSampleValues];
-      for (int s = 0; s < kSampleValues; ++s) row[s] = EmissionProbability(segment, a, s - 32768);
+      for (int s = *low; s <= *high; ++s) row[s + 32768] = EmissionProbability(segment, a, s);
     }
+    TableLow = *low;
+    TableHigh = *high;
     UseEmissionTable = true;
   }
   return true;

@@ -97,8 +97,12 @@ class HiddenMarkov {
   std::vector<double*> Transition;
   // Forward vectors kept in memory, vector of sample t at t * NMeta; written by storing passes.
   std::vector<double> AlphaMatrix;
-  // Density of every 16-bit value for every (meta-)state, NMeta rows of 65536; written by every pass.
+  // Density of 16-bit values for every (meta-)state, NMeta rows of 65536; written by every pass.
   std::vector<double> EmissionTable;
+  // The sample values whose densities the table holds: the range of the
+  // segment last prepared; other values are computed directly.
+  int TableLow = 0;
+  int TableHigh = -1;
   // Normalisation of each forward step and the running sum of their logarithms.
   DoubleArray Scale;
   DoubleArray LogSum;

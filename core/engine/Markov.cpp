@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include <cblas.h>
+
 #include "core/engine/EigenDecomposition.h"
 #include "core/engine/MatrixExponential.h"
 #include "core/util/Alert.h"
@@ -26,6 +28,13 @@ constexpr double kMaxBasisCondition = 1e8;
 // Absolute error allowed to the sum of exponentials of a time course;
 // beyond it the probabilities are propagated directly.
 constexpr double kTimeCourseTolerance = 1e-12;
+// Times per matrix product of a time course from the sum of exponentials,
+// and per product with the block step of a direct time course.
+constexpr int kTimeBlock = 256;
+constexpr int kDirectBlock = 32;
+// The block step exp(Q H) costs about as much as this many single steps per
+// state; fewer times go step by step.
+constexpr int kBlockStepCost = 10;
 
 // Weights of the relaxation components at time t, one per packed entry:
 // e^(-t/tau) for a real component; e^(-t/tau_j) cos and sin of -t/tau_(j+1)
@@ -85,7 +94,7 @@ void Markov::SizeArrays(int size) {
   for (LazyMatrix<double>* m : {&K, &SpectralGenerator, &AmplitudeTable, &QT, &Reduced, &Amplitudes,
                                 &WorkInverse, &WorkGenerator, &WorkReduced, &NullVectors, &RightVectors, &LeftVectors,
                                 &AcovJoint, &AcovMeanProduct, &directStep_, &rowGenerator_, &acovStart_,
-                                &acovFromState_, &amplitudesByComponent_})
+                                &acovFromState_, &blockStep_})
     m->Resize(size);
   for (LazyMatrix<complex>* m : {&WorkColumnsC, &WorkRowsC, &EigenvectorsC, &EigenvectorsCInverse}) m->Resize(size);
   for (LazyVector<double>* v : {&Taus, &PInf, &AcovRates, &directStart_, &directLast_, &rootP_, &symmetricValues_,
@@ -389,13 +398,7 @@ bool Markov::DirectProbabilities(double t, double* p) {
       stepDt_ = dt;
     }
     double* next = work_;
-    for (int j = 0; j < n; ++j) next[j] = 0.0;
-    for (int i = 0; i < n; ++i) {
-      const double weight = from[i];
-      if (weight == 0.0) continue;
-      const double* row = step[i];
-      for (int j = 0; j < n; ++j) next[j] += weight * row[j];
-    }
+    cblas_dgemv(CblasRowMajor, CblasTrans, n, n, 1.0, step[0], n, from, 1, 0.0, next, 1);
     for (int j = 0; j < n; ++j) last[j] = next[j];
     directLastT_ = t;
   }
@@ -424,40 +427,62 @@ bool Markov::GetProbabilities(double t, double* p) {
   return true;
 }
 
-// P = E W over blocks of times, E[k][j] the weight of component j at time k
-// and W[j] the amplitudes of component j: each row sums its terms in the
-// order of CalcProbabilities, and one pass over W serves a whole block.
+// P = 1 PInf^T + E A^T over blocks of times, E[k][j] the weight of component
+// j at time k and A the amplitudes: one matrix product per block.
 bool Markov::GetProbabilitiesAt(const double* times, int count, double** P) {
   assert(count >= 0 && (count == 0 || (times != nullptr && P != nullptr)));
   if (n < 2 || !steadyStateFound_) return false;
-  if (direct_) {
-    for (int k = 0; k < count; ++k)
+  if (direct_) return DirectProbabilitiesAt(times, count, P);
+  if (!amplitudesValid_) return false;
+  const int m = n - 1;
+  const int block = std::min(count, kTimeBlock);
+  blockWeights_.resize(static_cast<std::size_t>(block) * m);
+  blockRows_.resize(static_cast<std::size_t>(block) * n);
+  double* E = blockWeights_.data();
+  double* C = blockRows_.data();
+  for (int first = 0; first < count; first += block) {
+    const int rows = std::min(block, count - first);
+    for (int b = 0; b < rows; ++b) {
+      WeightsFromTaus(m, times[first + b], Taus, IsReal, E + static_cast<std::size_t>(b) * m);
+      std::copy_n(static_cast<const double*>(PInf), n, C + static_cast<std::size_t>(b) * n);
+    }
+    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, rows, n, m, 1.0, E, m, Amplitudes[0], n, 1.0, C, n);
+    for (int b = 0; b < rows; ++b) std::copy_n(C + static_cast<std::size_t>(b) * n, n, P[first + b]);
+  }
+  return true;
+}
+
+// Times spaced evenly a block apart, t_k - t_(k-B) = H, take each block of
+// probabilities from the one before as one product with exp(Q H); the first
+// block, times that are not so spaced and too few times to repay exp(Q H)
+// go step by step.
+bool Markov::DirectProbabilitiesAt(const double* times, int count, double** P) {
+  const int block = kDirectBlock;
+  const int head = std::min(count, block);
+  for (int k = 0; k < head; ++k)
+    if (!DirectProbabilities(times[k], P[k])) return false;
+  if (count == head) return true;
+  const double H = times[block] - times[0];
+  bool even = H > 0.0 && count > kBlockStepCost * n;
+  for (int k = block; k < count && even; ++k)
+    even = std::fabs(times[k] - times[k - block] - H) <= 8.0 * kEpsilon * std::fmax(times[k], H);
+  if (!even || !MatrixExponential(rowGenerator_, n, H, blockStep_)) {
+    for (int k = head; k < count; ++k)
       if (!DirectProbabilities(times[k], P[k])) return false;
     return true;
   }
-  if (!amplitudesValid_) return false;
-  constexpr int kBlock = 8;
-  const int m = n - 1;
-  double** W = amplitudesByComponent_;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < m; ++j) W[j][i] = Amplitudes[i][j];
-  blockWeights_.resize(static_cast<std::size_t>(kBlock) * m);
-  double* E = blockWeights_.data();
-  for (int first = 0; first < count; first += kBlock) {
-    const int rows = std::min(kBlock, count - first);
-    for (int b = 0; b < rows; ++b) {
-      WeightsFromTaus(m, times[first + b], Taus, IsReal, E + b * m);
-      for (int i = 0; i < n; ++i) P[first + b][i] = PInf[i];
-    }
-    for (int j = 0; j < m; ++j) {
-      const double* w = W[j];
-      for (int b = 0; b < rows; ++b) {
-        const double e = E[b * m + j];
-        double* row = P[first + b];
-        for (int i = 0; i < n; ++i) row[i] += w[i] * e;
-      }
-    }
+  blockRows_.resize(2 * static_cast<std::size_t>(block) * n);
+  double* from = blockRows_.data();
+  double* to = from + static_cast<std::size_t>(block) * n;
+  for (int b = 0; b < block; ++b) std::copy_n(P[b], n, from + static_cast<std::size_t>(b) * n);
+  for (int first = block; first < count; first += block) {
+    const int rows = std::min(block, count - first);
+    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, rows, n, n, 1.0, from, n, blockStep_[0], n, 0.0, to, n);
+    for (int b = 0; b < rows; ++b) std::copy_n(to + static_cast<std::size_t>(b) * n, n, P[first + b]);
+    std::swap(from, to);
   }
+  std::copy_n(P[count - 1], n, static_cast<double*>(directLast_));
+  directLastT_ = times[count - 1];
   return true;
 }
 

@@ -72,7 +72,8 @@ class Markov {
   bool GetProbabilities(double t, double* p);
   // GetProbabilities at count times into the rows of P (count x n): the
   // relaxation at all times as one product of the component weights at each
-  // time with the amplitudes.
+  // time with the amplitudes; a direct time course at evenly spaced times as
+  // one product per block of times.
   bool GetProbabilitiesAt(const double* times, int count, double** P);
   // taus[0..n-2] and the n x n table M: M[i][j] the amplitude of state i in
   // component j, last column the steady state. False, writing nothing, when
@@ -190,6 +191,7 @@ class Markov {
   double AmplitudeSumError(const double* p0);
   void StartDirectTimeCourse(const double* p0);
   bool DirectProbabilities(double t, double* p);
+  bool DirectProbabilitiesAt(const double* times, int count, double** P);
   void AmplitudeTableInto(double** M);
   bool SpectralTransitionMatrix(double dt, double** P);
   bool SymmetricTransitionMatrix(double dt, double** P);
@@ -241,10 +243,13 @@ class Markov {
   // Component weights of GetProbabilities and CalcAutocovariance (at t1);
   // the exponentials of CalcTransitionMatrix.
   LazyVector<double> weights_;
-  // Amplitudes by component (row j = component j over the states), and the
-  // component weights of a block of times; written by GetProbabilitiesAt.
-  LazyMatrix<double> amplitudesByComponent_;
+  // The component weights and the probabilities of a block of times;
+  // written by GetProbabilitiesAt.
   std::vector<double> blockWeights_;
+  std::vector<double> blockRows_;
+  // exp(Q H) for the spacing H of a block of times of a direct time course;
+  // written by GetProbabilitiesAt.
+  LazyMatrix<double> blockStep_;
   // Component weights of CalcAutocovariance at t2 and at t1 + t2.
   LazyVector<double> weights2_;
   LazyVector<double> weights12_;

@@ -3,9 +3,11 @@
 #include <cassert>
 #include <cmath>
 #include <utility>
+#include <vector>
 
+#include <cblas.h>
+#include <lapack.h>
 #include <linalg.h>
-#include <solvers.h>
 
 namespace {
 
@@ -19,7 +21,7 @@ constexpr double kTheta13 = 5.371920351148152;
 
 struct PadeWork {
   alglib::real_2d_array a, a2, a4, a6, u, v, w;
-  alglib::integer_1d_array pivots;
+  std::vector<lapack_int> pivots;
 };
 
 void Reserve(alglib::real_2d_array& m, int n) {
@@ -28,13 +30,20 @@ void Reserve(alglib::real_2d_array& m, int n) {
 
 // c = a b.
 void Multiply(int n, const alglib::real_2d_array& a, const alglib::real_2d_array& b, alglib::real_2d_array& c) {
-  alglib::rmatrixgemm(n, n, n, 1.0, a, 0, 0, 0, b, 0, 0, 0, 0.0, c, 0, 0);
+  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, n, n, n, 1.0, a[0], a.getstride(), b[0], b.getstride(), 0.0,
+              c[0], c.getstride());
 }
 
 // out = c6 a6 + c4 a4 + c2 a2 + c0 I.
 void Combine(int n, PadeWork& s, double c6, double c4, double c2, double c0, alglib::real_2d_array& out) {
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) out[i][j] = c6 * s.a6[i][j] + c4 * s.a4[i][j] + c2 * s.a2[i][j] + (i == j ? c0 : 0.0);
+  for (int i = 0; i < n; ++i) {
+    const double* a6 = s.a6[i];
+    const double* a4 = s.a4[i];
+    const double* a2 = s.a2[i];
+    double* row = out[i];
+    for (int j = 0; j < n; ++j) row[j] = c6 * a6[j] + c4 * a4[j] + c2 * a2[j];
+    row[i] += c0;
+  }
 }
 
 }  // namespace
@@ -77,10 +86,13 @@ bool MatrixExponential(double** Q, int n, double t, double** E) {
       s.a[i][j] = v - s.u[i][j];
       s.w[i][j] = v + s.u[i][j];
     }
-  alglib::rmatrixlu(s.a, n, n, s.pivots);
-  alglib::ae_int_t info = 0;
-  alglib::rmatrixlusolvemfast(s.a, s.pivots, n, s.w, n, info);
-  if (info <= 0) return false;
+  // V - U and V + U commute, both polynomials in A, so X is also
+  // (V + U) (V - U)^-1: LAPACK's column-major solve of X^T on the row-major arrays.
+  s.pivots.resize(n);
+  lapack_int size = n, lda = static_cast<lapack_int>(s.a.getstride()), ldb = static_cast<lapack_int>(s.w.getstride());
+  lapack_int info = 0;
+  LAPACK_dgesv(&size, &size, s.a[0], &lda, s.pivots.data(), s.w[0], &ldb, &info);
+  if (info != 0) return false;
 
   alglib::real_2d_array* x = &s.w;
   alglib::real_2d_array* square = &s.a;

@@ -70,33 +70,45 @@ int DrawStartState(const double* p0, int n) {
   return n - 1;
 }
 
+// The first sample from k on, before end, whose time lies beyond tEnd: the
+// samples from k up to it fall inside the dwell that ends at tEnd. The sample
+// times are k * sampleTime to rounding, so the quotient lands within a step
+// or two of it.
+int SampleAfter(const double* times, double sampleTime, int k, int end, double tEnd) {
+  const double quotient = tEnd / sampleTime;
+  int next = quotient < end ? std::max(k, static_cast<int>(quotient) + 1) : end;
+  while (next > k && times[next - 1] > tEnd) --next;
+  while (next < end && times[next] <= tEnd) ++next;
+  return next;
+}
+
 // Adds one channel's current to the trace. Sample k stands for the time
-// k * sampleTime, reached by repeated addition; a dwell that ends exactly on a
-// sample time still owns that sample. With counts, the channel's noise is
-// left out and counts[k * n + s] counts it in state s at sample k instead.
-void SimulateChannel(const SimulationTables& tab, const double* p0, double* trace, std::int32_t* counts) {
+// times[k] = k * sampleTime, reached by repeated addition; a dwell that ends
+// exactly on a sample time still owns that sample. With occupancy, the
+// channel's current and noise are left out; each dwell in state s over the
+// samples from a up to b adds 1 at occupancy[a * n + s] and -1 at
+// occupancy[b * n + s] instead, so that the cost follows the jumps.
+void SimulateChannel(const SimulationTables& tab, const double* times, const double* p0, double* trace,
+                     std::int32_t* occupancy) {
   int s = DrawStartState(p0, tab.n);
   int e = 0;
   int k = 0;
-  double ts = 0.0;
   double tEnd = DrawDwell(tab.Out[e][s]);
   for (;;) {
-    while (ts <= tEnd && k < tab.ends[e]) {
-      if (tab.useChannel) {
-        if (counts) {
-          trace[k] += tab.I[e][s];
-          ++counts[static_cast<std::size_t>(k) * tab.n + s];
-        } else {
-          trace[k] += tab.I[e][s] + GaussRandom() * tab.S[e][s];
-        }
+    const int next = SampleAfter(times, tab.sampleTime, k, tab.ends[e], tEnd);
+    if (occupancy) {
+      if (next > k) {
+        ++occupancy[static_cast<std::size_t>(k) * tab.n + s];
+        --occupancy[static_cast<std::size_t>(next) * tab.n + s];
       }
-      ts += tab.sampleTime;
-      ++k;
+    } else if (tab.useChannel) {
+      for (int sample = k; sample < next; ++sample) trace[sample] += tab.I[e][s] + GaussRandom() * tab.S[e][s];
     }
-    if (ts <= tEnd) {
+    k = next;
+    if (times[k] <= tEnd) {
       // The step changed during the dwell: the rest of it follows the new rates.
       if (++e == kSteps) return;
-      tEnd = ts + DrawDwell(tab.Out[e][s]);
+      tEnd = times[k] + DrawDwell(tab.Out[e][s]);
       continue;
     }
     const int j = PickIndex(tab.C[e][s], tab.n, UniformRandom());
@@ -106,14 +118,21 @@ void SimulateChannel(const SimulationTables& tab, const double* p0, double* trac
   }
 }
 
-// The noise of the c channels in state s at sample k: the sum of c
-// independent Gaussians of deviation S, which is one of deviation sqrt(c) S.
-void AddPooledNoise(const SimulationTables& tab, const std::int32_t* counts, double* trace) {
+// The channels in each state at each sample, from the differences that
+// SimulateChannel left, with their current and noise: the c channels in
+// state s at sample k carry c times its current and the sum of c independent
+// Gaussians of deviation S, which is one of deviation sqrt(c) S.
+void AddOccupancyCurrent(const SimulationTables& tab, std::int32_t* occupancy, double* trace) {
+  const int n = tab.n;
   int e = 0;
   for (int k = 0; k < tab.nPoints; ++k) {
     while (e + 1 < kSteps && k >= tab.ends[e]) ++e;
-    const std::int32_t* inState = counts + static_cast<std::size_t>(k) * tab.n;
-    for (int s = 0; s < tab.n; ++s)
+    std::int32_t* inState = occupancy + static_cast<std::size_t>(k) * n;
+    if (k > 0)
+      for (int s = 0; s < n; ++s) inState[s] += inState[s - n];
+    for (int s = 0; s < n; ++s)
+      if (inState[s] > 0) trace[k] += inState[s] * tab.I[e][s];
+    for (int s = 0; s < n; ++s)
       if (inState[s] > 0) trace[k] += std::sqrt(static_cast<double>(inState[s])) * tab.S[e][s] * GaussRandom();
   }
 }
@@ -203,12 +222,14 @@ bool Model::SimulateChannels(double sampleTime, int nPoints, int nChannels, bool
 
   SeedRandomFromTime();
   std::fill(trace, trace + nPoints, 0.0);
+  std::vector<double> times(static_cast<std::size_t>(nPoints) + 1);
+  for (int k = 0; k < nPoints; ++k) times[k + 1] = times[k] + sampleTime;
   // With more channels than states, fewer Gaussians per sample.
   const std::size_t countEntries = static_cast<std::size_t>(nPoints) * static_cast<std::size_t>(n);
-  std::vector<std::int32_t> counts;
-  if (tab->useChannel && nChannels > n && countEntries <= kMaxPooledCounts) counts.assign(countEntries, 0);
-  std::int32_t* countData = counts.empty() ? nullptr : counts.data();
-  for (int c = 0; c < nChannels; ++c) SimulateChannel(*tab, p0, trace, countData);
-  if (countData) AddPooledNoise(*tab, countData, trace);
+  std::vector<std::int32_t> occupancy;
+  if (tab->useChannel && nChannels > n && countEntries <= kMaxPooledCounts) occupancy.assign(countEntries + n, 0);
+  std::int32_t* occupancyData = occupancy.empty() ? nullptr : occupancy.data();
+  for (int c = 0; c < nChannels; ++c) SimulateChannel(*tab, times.data(), p0, trace, occupancyData);
+  if (occupancyData) AddOccupancyCurrent(*tab, occupancyData, trace);
   return true;
 }

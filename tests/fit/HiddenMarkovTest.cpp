@@ -192,6 +192,27 @@ TEST(HiddenMarkovTest, OneSampleTakesTheMostProbableSteadyState) {
   EXPECT_EQ(likelihood, 0.0);
 }
 
+// The table holds the densities of the values the trace holds; any other
+// value is still answered, directly.
+TEST(HiddenMarkovTest, EmissionOfEveryValueIsTheGaussianDensity) {
+  ScopedScriptedServices services;
+  auto model = Build(kTwoState);
+  HiddenMarkov engine;
+  ASSERT_TRUE(engine.SetUp(model.get(), 0.0, static_cast<int>(kSamples.size()), kSamples.data(), kGain, kDt, 0,
+                           nullptr));
+  double value = 0;
+  ASSERT_TRUE(engine.LogLikelihood(&value, false));
+  ASSERT_TRUE(engine.UsesEmissionTable());
+  for (int state = 0; state < 2; ++state)
+    for (int sample : {-32768, -26, -25, -12, 2, 3, 40, 32767}) {
+      SCOPED_TRACE(testing::Message() << "state " << state << ", sample " << sample);
+      const long double x = sample * static_cast<long double>(kGain) - kTwoState.currents[state] * 1e-12L;
+      const long double expected = Density(x, kTwoState.sigmas[state] * 1e-12L);
+      EXPECT_NEAR(engine.EmissionProbability(0, state, sample), static_cast<double>(expected),
+                  1e-12 * static_cast<double>(expected) + 1e-300);
+    }
+}
+
 TEST(HiddenMarkovTest, ScratchFileRouteEqualsMemoryRoute) {
   ScopedScriptedServices services;
   auto model = Build(kThreeState);

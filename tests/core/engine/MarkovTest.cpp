@@ -228,6 +228,90 @@ TEST_F(MarkovTest, TimeCourseAtManyTimesIsTheTimeCourseAtEach) {
   EXPECT_FALSE(unsolved.GetProbabilitiesAt(times.data(), 1, rows));
 }
 
+struct TimeGrid {
+  const char* what;
+  double first;
+  double spacing;
+  int count;
+  double jitter;  // added to every third time
+};
+
+const TimeGrid kGrids[] = {
+    {"1000 from 0", 0.0, 0.01, 1000, 0.0},
+    {"333 from 0.3, a partial block", 0.3, 0.007, 333, 0.0},
+    {"uneven", 0.0, 0.01, 100, 1e-3},
+    {"fewer than a block", 0.0, 0.1, 20, 0.0},
+};
+
+std::vector<double> GridTimes(const TimeGrid& grid) {
+  std::vector<double> times(grid.count);
+  for (int k = 0; k < grid.count; ++k) times[k] = grid.first + grid.spacing * k + (k % 3 == 1 ? grid.jitter : 0.0);
+  return times;
+}
+
+std::vector<double*> RowsOf(std::vector<std::vector<double>>& table) {
+  std::vector<double*> rows;
+  for (auto& row : table) rows.push_back(row.data());
+  return rows;
+}
+
+// The defective chain has no sum of exponentials: its time course at many
+// times goes by exp(Q t), a block of evenly spaced times at a time.
+TEST_F(MarkovTest, DirectTimeCourseAtManyTimesFollowsTheDefectiveChain) {
+  LoadRates(m, {{0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
+  ASSERT_TRUE(m.SetRates(m.K));
+  for (const TimeGrid& grid : kGrids) {
+    SCOPED_TRACE(grid.what);
+    ASSERT_TRUE(m.PrepareJump(Unit(3, 0).data()));
+    const std::vector<double> times = GridTimes(grid);
+    std::vector<std::vector<double>> p(times.size(), std::vector<double>(3, -1.0));
+    ASSERT_TRUE(m.GetProbabilitiesAt(times.data(), grid.count, RowsOf(p).data()));
+    for (int k = 0; k < grid.count; ++k) {
+      const double t = times[k];
+      ASSERT_NEAR(p[k][0], std::exp(-t), 1e-12) << t;
+      ASSERT_NEAR(p[k][1], t * std::exp(-t), 1e-12) << t;
+      ASSERT_NEAR(p[k][2], 1.0 - (1.0 + t) * std::exp(-t), 1e-12) << t;
+    }
+    // The single-time calls go on from the last time reached.
+    const double later = times.back() + 0.5;
+    double q[3];
+    ASSERT_TRUE(m.GetProbabilities(later, q));
+    EXPECT_NEAR(q[1], later * std::exp(-later), 1e-12);
+  }
+}
+
+// Chains whose time course is a sum of exponentials (the 3-state chain) or
+// goes by exp(Q t) (the birth-death chain of 20 states from state 0, whose
+// steady state spans six decades), at counts of times over several blocks.
+TEST_F(MarkovTest, TimeCourseAtManyBlocksOfTimesIsTheTimeCourseAtEach) {
+  Rates birthDeath(20, std::vector<double>(20, 0.0));
+  for (int i = 0; i + 1 < 20; ++i) {
+    birthDeath[i][i + 1] = 2.0 + 0.01 * i;
+    birthDeath[i + 1][i] = 1.0 + 0.02 * i;
+  }
+  for (const Rates& k : {kChain, birthDeath}) {
+    const int n = static_cast<int>(k.size());
+    LoadRates(m, k);
+    ASSERT_TRUE(m.SetRates(m.K));
+    for (const TimeGrid& grid : kGrids) {
+      SCOPED_TRACE(testing::Message() << n << " states, " << grid.what);
+      const std::vector<double> times = GridTimes(grid);
+      ASSERT_TRUE(m.PrepareJump(Unit(n, 0).data()));
+      std::vector<std::vector<double>> each(times.size(), std::vector<double>(n));
+      for (int t = 0; t < grid.count; ++t) ASSERT_TRUE(m.GetProbabilities(times[t], each[t].data()));
+      ASSERT_TRUE(m.PrepareJump(Unit(n, 0).data()));
+      std::vector<std::vector<double>> all(times.size(), std::vector<double>(n, -1.0));
+      ASSERT_TRUE(m.GetProbabilitiesAt(times.data(), grid.count, RowsOf(all).data()));
+      for (int t = 0; t < grid.count; ++t)
+        for (int i = 0; i < n; ++i) ASSERT_NEAR(all[t][i], each[t][i], 1e-12) << "t " << times[t] << " state " << i;
+      if (n == 3) {
+        const std::vector<double> reference = Propagate(k, Unit(3, 0), times.back());
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(all.back()[i], reference[i], 1e-12) << i;
+      }
+    }
+  }
+}
+
 TEST_F(MarkovTest, ASingularReducedSystemIsReportedAndNeverLeftStale) {
   const Rates separated[] = {{{0, 0}, {0, 0}}, {{0, 1, 1}, {0, 0, 0}, {0, 0, 0}}};
   for (const Rates& k : separated) {

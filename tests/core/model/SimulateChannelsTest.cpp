@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <set>
@@ -306,6 +307,131 @@ TEST(SimulateChannels, NoiseVarianceFollowsTheStateOccupancy) {
     const double mean = sum / nPoints;
     EXPECT_NEAR(mean, 0.0, 4.0 * std::sqrt(variance / nPoints));
     EXPECT_NEAR(sumSquares / nPoints - mean * mean, variance, 0.1 * variance);
+  }
+}
+
+// Leaves the shared Gaussian cache empty, whatever the last caller left in it:
+// a full cache answers without drawing from the generator.
+void EmptyGaussCache() {
+  MTSeed(1);
+  const std::uint32_t first = MTRandomInt32();
+  MTSeed(1);
+  GaussRandom();
+  if (MTRandomInt32() != first) GaussRandom();
+}
+
+// Three states with integer currents and rates at integer voltages, so that
+// every sum of currents is exact in any order.
+struct Tables {
+  double I[3][3], S[3][3], Out[3][3], C[3][3][3];
+};
+
+Tables ThreeStateTables(const double* voltages, const double* sigma) {
+  Tables t{};
+  for (int e = 0; e < 3; ++e) {
+    const double V = voltages[e];
+    const double R[3][3] = {{0, 200 + V, 50}, {300 - V, 0, 150 + 2 * V}, {60 - V, 100, 0}};
+    const double I[3] = {V, 2 * V, 0};
+    for (int i = 0; i < 3; ++i) {
+      t.I[e][i] = I[i];
+      t.S[e][i] = sigma[i];
+      double out = 0.0;
+      for (int j = 0; j < 3; ++j) out += R[i][j];
+      t.Out[e][i] = out;
+      double sum = 0.0;
+      for (int j = 0; j < 3; ++j) t.C[e][i][j] = (sum += R[i][j]) / out;
+    }
+  }
+  return t;
+}
+
+// The simulation as the plain loop over channels and samples: every sample of
+// every channel visited in turn. With pooled noise the channels' noise is one
+// draw per state and sample after all channels, of deviation sqrt(count) S.
+std::vector<double> ReferenceTrace(const Tables& t, const int* ends, int nPoints, double dt, int channels,
+                                   const double* p0, bool pooled) {
+  std::vector<double> trace(nPoints, 0.0);
+  std::vector<std::vector<int>> counts(nPoints, std::vector<int>(3, 0));
+  const auto dwell = [&t](int e, int s) { return -std::log(UniformRandomPositive()) / t.Out[e][s]; };
+  for (int c = 0; c < channels; ++c) {
+    const double u = UniformRandom();
+    int s = u < p0[0] ? 0 : u < p0[0] + p0[1] ? 1 : 2;
+    int e = 0, k = 0;
+    double ts = 0.0;
+    double tEnd = dwell(e, s);
+    for (;;) {
+      while (ts <= tEnd && k < ends[e]) {
+        if (pooled) {
+          trace[k] += t.I[e][s];
+          ++counts[k][s];
+        } else {
+          trace[k] += t.I[e][s] + GaussRandom() * t.S[e][s];
+        }
+        ts += dt;
+        ++k;
+      }
+      if (ts <= tEnd) {
+        if (++e == 3) break;
+        tEnd = ts + dwell(e, s);
+        continue;
+      }
+      const double v = UniformRandom();
+      int j = 2;
+      for (int i = 0; i < 3; ++i)
+        if (v < t.C[e][s][i]) {
+          j = i;
+          break;
+        }
+      s = j;
+      tEnd += dwell(e, s);
+    }
+  }
+  if (pooled)
+    for (int k = 0, e = 0; k < nPoints; ++k) {
+      while (e < 2 && k >= ends[e]) ++e;
+      for (int s = 0; s < 3; ++s)
+        if (counts[k][s] > 0) trace[k] += std::sqrt(static_cast<double>(counts[k][s])) * t.S[e][s] * GaussRandom();
+    }
+  return trace;
+}
+
+struct StreamCase {
+  int channels;
+  double sigma[3];
+};
+
+// The simulation records a channel only where it jumps; the random numbers it
+// draws, and so every sample, are those of the plain loop.
+TEST(SimulateChannels, SeededTraceIsThatOfThePlainSampleLoop) {
+  const StreamCase cases[] = {
+      {2, {0.5, 1.0, 2.0}},    // fewer channels than states: noise per channel
+      {40, {0.5, 1.0, 2.0}},   // noise per state
+      {400, {0.0, 0.0, 0.0}},  // currents alone
+  };
+  const double voltages[] = {-20.0, 30.0, 10.0};
+  const double durations[] = {0.0105, 0.0205};
+  const int ends[] = {10, 30, 300};
+  const int nPoints = 300;
+  const double dt = 1e-3;
+  const double p0[] = {0.5, 0.2, 0.3};
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.channels);
+    ScopedScriptedServices services;
+    auto model = BuildKineticModel({"V", "2*V", "0"}, Join({Link(0, 1, "200+V", "300-V"), Link(1, 2, "150+2*V", "100"),
+                                                             Link(0, 2, "50", "60-V")}));
+    for (int i = 0; i < 3; ++i) model->SetStateSigma(i, std::to_string(c.sigma[i]));
+    ASSERT_TRUE(model->SetVoltage(0.0, true));
+    EmptyGaussCache();
+    MTSeed(20261219);
+    const std::vector<double> expected =
+        ReferenceTrace(ThreeStateTables(voltages, c.sigma), ends, nPoints, dt, c.channels, p0, c.channels > 3);
+    const std::uint32_t nextWord = MTRandomInt32();
+    std::vector<double> trace(nPoints);
+    EmptyGaussCache();
+    MTSeed(20261219);
+    ASSERT_TRUE(model->SimulateChannels(dt, nPoints, c.channels, true, p0, voltages, durations, trace.data()));
+    EXPECT_EQ(MTRandomInt32(), nextWord) << "the same numbers drawn";
+    for (int k = 0; k < nPoints; ++k) ASSERT_EQ(trace[k], expected[k]) << "sample " << k;
   }
 }
 
