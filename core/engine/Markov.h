@@ -181,6 +181,9 @@ class Markov {
   bool HasDetailedBalance(int size, double** k, const double* p);
   // The symmetric form of k and its eigen decomposition: see CalcTimeConstants.
   bool SymmetricDecomposition(int size, double** k, const double* p, double* tausOut, double** R, double** L);
+  // Makes row size-1 of U the stationary vector sqrt(pi) (in rootP_) and the
+  // other rows orthogonal to it, with their eigenvalues in lambda.
+  void SeparateStationaryVector(int size, double* lambda, double** U);
   // Eigen analysis of k and the factors of its eigenvector matrix, from which
   // AmplitudesFromBasis derives the relaxation from any start distribution.
   // False when no steady state was found; basis_ says what it left.
@@ -188,6 +191,11 @@ class Markov {
   void AmplitudesFromBasis(int size, const double* p0, const double* pInf, double** A);
   // Estimate of the absolute error of the sum of exponentials from p0.
   double AmplitudeSumError(const double* p0);
+  // True when Amplitudes reproduce p0 at t = 0 and every component's
+  // amplitudes sum to 0, both within the time-course tolerance.
+  bool ReconstructsStart(const double* p0);
+  // NaN coefficients for an autocovariance that cannot be prepared.
+  void RefuseAutocovariance(double* rates, double** B, double** C);
   void StartDirectTimeCourse(const double* p0);
   bool DirectProbabilities(double t, double* p);
   void AmplitudeTableInto(double** M);
