@@ -287,8 +287,13 @@ bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausO
 
 bool Markov::GetTimeConstants(double* out) {
   if (n < 2) return false;
+  const bool complexBefore = ComplexEigen;
   CalcTimeConstants(n, K, PInf, Taus, nullptr, nullptr);
   if (!solveOk_) return false;
+  // A prepared sum of exponentials keeps the values it was built with.
+  const bool relaxationFromTaus = amplitudesValid_ && !direct_;
+  if (!symmetric_ && !relaxationFromTaus && MergeDefectiveClusters() && AllTrue(IsReal, n - 1))
+    ComplexEigen = complexBefore;
   for (int j = 0; j < n - 1; ++j) out[j] = Taus[j];
   return true;
 }

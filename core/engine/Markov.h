@@ -196,6 +196,10 @@ class Markov {
   bool ReconstructsStart(const double* p0);
   // NaN coefficients for an autocovariance that cannot be prepared.
   void RefuseAutocovariance(double* rates, double** B, double** C);
+  // Replaces each cluster of the computed eigenvalues (Taus, IsReal) of a
+  // defective eigenvalue of the reduced matrix (in WorkReduced) by the
+  // cluster's mean; true when it did.
+  bool MergeDefectiveClusters();
   void StartDirectTimeCourse(const double* p0);
   bool DirectProbabilities(double t, double* p);
   void AmplitudeTableInto(double** M);
