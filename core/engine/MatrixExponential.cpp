@@ -131,7 +131,6 @@ bool TransitionExponential(double** Q, int n, double t, double** P) {
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       s.a[i][j] = step * (Q[i][j] + (i == j ? lambda : 0.0));
-      if (i == j && s.a[i][j] < 0.0) s.a[i][j] = 0.0;
       s.u[i][j] = s.w[i][j] = i == j ? 1.0 : 0.0;
     }
   for (int term = 1; term <= kMaxTaylorTerms; ++term) {
