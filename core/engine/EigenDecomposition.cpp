@@ -284,10 +284,14 @@ bool IsDefectiveMatrix(double** A, int n) {
   // A vector of bool packs bits and hands out no bool*.
   const std::unique_ptr<bool[]> isReal = std::make_unique<bool[]>(static_cast<std::size_t>(n));
   EigenDecomposeWithVectors(A, n, lambda.Data(), V.Rows(), isReal.get());
+  // A double eigenvalue lacking a second eigenvector splits by about
+  // sqrt(epsilon) times its size; 1e-10 still joins values near 0.
+  const double split = 64.0 * std::sqrt(std::numeric_limits<double>::epsilon());
   int start = 0;
   complex g = lambda[0];
   for (int i = 1; i < n; ++i) {
-    if (ComplexModulus(g - lambda[i]) > 1e-10) {
+    const double tolerance = std::fmax(1e-10, split * std::fmax(ComplexModulus(g), ComplexModulus(lambda[i])));
+    if (ComplexModulus(g - lambda[i]) > tolerance) {
       if (HasDependentEigenvectors(n, start, i - 1, V.Rows())) return true;
       start = i;
       g = lambda[i];

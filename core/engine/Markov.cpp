@@ -9,6 +9,7 @@
 
 #include "core/engine/EigenDecomposition.h"
 #include "core/engine/MatrixExponential.h"
+#include "core/engine/SlowEigenpairs.h"
 #include "core/util/Alert.h"
 #include "core/util/ForEachPackedTerm.h"
 #include "core/util/ValueBoxes.h"
@@ -200,11 +201,22 @@ bool Markov::SymmetricDecomposition(int size, double** k, const double* p, doubl
   }
   double* lambda = symmetricValues_;
   if (!SymmetricEigenDecompose(S, size, lambda, L)) return false;
+  // Slow eigenvalues are refined from their vectors, which the eigenvalues
+  // alone then need too; LeftVectors is free outside a preparation.
+  const bool slow = HasSlowEigenvalues(size, lambda);
+  if (!L && slow) {
+    L = LeftVectors;
+    if (!SymmetricEigenDecompose(S, size, lambda, L)) return false;
+  }
+  double* root = rootP_;
+  if (L) {
+    for (int i = 0; i < size; ++i) root[i] = std::sqrt(p[i]);
+    SeparateStationaryVector(size, lambda, L);
+    if (slow) RefineSlowEigenpairs(size, k, m, lambda, L);
+  }
   // The eigenvalues ascend to the 0 of the stationary vector, which comes last.
   for (int j = 0; j < m; ++j) tausOut[j] = 1.0 / std::fabs(lambda[j]);
   if (!R) return true;
-  double* root = rootP_;
-  for (int i = 0; i < size; ++i) root[i] = std::sqrt(p[i]);
   for (int j = 0; j < m; ++j) {
     double norm = 0.0;
     for (int i = 0; i < m; ++i) {
@@ -216,6 +228,48 @@ bool Markov::SymmetricDecomposition(int size, double** k, const double* p, doubl
       for (int i = 0; i < m; ++i) R[j][i] /= norm;
   }
   return true;
+}
+
+// The stationary vector of the symmetric form is sqrt(pi), known to the
+// accuracy of the steady state, while the solver's vectors carry about
+// epsilon |S| / |lambda| of it: the slowest ones enough to spoil the
+// amplitudes. The vector nearest sqrt(pi) goes last and becomes sqrt(pi);
+// the others lose their component along it.
+void Markov::SeparateStationaryVector(int size, double* lambda, double** U) {
+  const int m = size - 1;
+  const double* root = rootP_;
+  auto along = [&](const double* u) {
+    double c = 0.0;
+    for (int i = 0; i < size; ++i) c += u[i] * root[i];
+    return c;
+  };
+  int stationary = m;
+  double closest = 0.0;
+  for (int j = 0; j < size; ++j) {
+    const double c = std::fabs(along(U[j]));
+    if (c > closest) {
+      closest = c;
+      stationary = j;
+    }
+  }
+  for (int j = stationary; j < m; ++j) {
+    std::swap_ranges(U[j], U[j] + size, U[j + 1]);
+    std::swap(lambda[j], lambda[j + 1]);
+  }
+  for (int i = 0; i < size; ++i) U[m][i] = root[i];
+  lambda[m] = 0.0;
+  for (int j = 0; j < m; ++j) {
+    double* u = U[j];
+    const double c = along(u);
+    double norm = 0.0;
+    for (int i = 0; i < size; ++i) {
+      u[i] -= c * root[i];
+      norm += u[i] * u[i];
+    }
+    norm = std::sqrt(norm);
+    if (norm > 0.0)
+      for (int i = 0; i < size; ++i) u[i] /= norm;
+  }
 }
 
 bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausOut, double** R, double** L) {
@@ -242,8 +296,13 @@ bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausO
 
 bool Markov::GetTimeConstants(double* out) {
   if (n < 2) return false;
+  const bool complexBefore = ComplexEigen;
   CalcTimeConstants(n, K, PInf, Taus, nullptr, nullptr);
   if (!solveOk_) return false;
+  // A prepared sum of exponentials keeps the values it was built with.
+  const bool relaxationFromTaus = amplitudesValid_ && !direct_;
+  if (!symmetric_ && !relaxationFromTaus && MergeDefectiveClusters() && AllTrue(IsReal, n - 1))
+    ComplexEigen = complexBefore;
   for (int j = 0; j < n - 1; ++j) out[j] = Taus[j];
   return true;
 }
@@ -365,11 +424,31 @@ double Markov::AmplitudeSumError(const double* p0) {
   return n * kEpsilon * amplification;
 }
 
+bool Markov::ReconstructsStart(const double* p0) {
+  const int m = n - 1;
+  double** A = Amplitudes;
+  for (int j = 0; j < m; ++j) {
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += A[i][j];
+    if (!(std::fabs(sum) <= kTimeCourseTolerance)) return false;
+  }
+  // At t = 0 a pair contributes its first amplitude only (cos 0, sin 0).
+  for (int i = 0; i < n; ++i) {
+    double v = PInf[i];
+    ForEachPackedTerm(
+        m, IsReal, [&](int j) { v += A[i][j]; }, [&](int j) { v += A[i][j]; });
+    if (!(std::fabs(v - p0[i]) <= kTimeCourseTolerance)) return false;
+  }
+  return true;
+}
+
 bool Markov::PrepareJump(const double* p0) {
   if (n < 2) return false;
   direct_ = false;
   amplitudesValid_ = CalcRelaxation(n, K, p0, PInf, Taus, Amplitudes);
   if (!solveOk_) return false;
+  // Amplitudes that do not reproduce the start are no relaxation to hand out.
+  if (amplitudesValid_ && !ReconstructsStart(p0)) amplitudesValid_ = false;
   if (!amplitudesValid_ || AmplitudeSumError(p0) > kTimeCourseTolerance) StartDirectTimeCourse(p0);
   return true;
 }
@@ -529,15 +608,16 @@ bool Markov::PrepareAutocovariance(const double* i, const double* p0, double* ra
   double** meanProduct = AcovMeanProduct;
   amplitudesValid_ = direct_ = false;
   if (!PrepareEigenBasis(n, K, PInf, Taus) || basis_ == Basis::None) {
-    for (int a = 0; a < n; ++a) {
-      rates[a] = AcovRates[a] = kNaN;
-      for (int b = 0; b < n; ++b) B[a][b] = C[a][b] = joint[a][b] = meanProduct[a][b] = kNaN;
-    }
+    RefuseAutocovariance(rates, B, C);
     return false;
   }
   // M[s][a]: amplitude of state s in component a after the start in p0.
   double** M = acovStart_;
   AmplitudesFromBasis(n, p0, PInf, Amplitudes);
+  if (!ReconstructsStart(p0)) {
+    RefuseAutocovariance(rates, B, C);
+    return false;
+  }
   AmplitudeTableInto(M);
   for (int j = 0; j < m; ++j) {
     rates[j] = 1.0 / Taus[j];
@@ -555,6 +635,10 @@ bool Markov::PrepareAutocovariance(const double* i, const double* p0, double* ra
   for (int s = 0; s < n; ++s) {
     for (int r = 0; r < n; ++r) unit[r] = r == s ? 1.0 : 0.0;
     AmplitudesFromBasis(n, unit, PInf, A);
+    if (!ReconstructsStart(unit)) {
+      RefuseAutocovariance(rates, B, C);
+      return false;
+    }
     for (int b = 0; b < m; ++b) {
       double v = 0.0;
       for (int r = 0; r < n; ++r) v += i[r] * A[r][b];
@@ -585,6 +669,15 @@ bool Markov::PrepareAutocovariance(const double* i, const double* p0, double* ra
     }
   }
   return true;
+}
+
+void Markov::RefuseAutocovariance(double* rates, double** B, double** C) {
+  double** joint = AcovJoint;
+  double** meanProduct = AcovMeanProduct;
+  for (int a = 0; a < n; ++a) {
+    rates[a] = AcovRates[a] = kNaN;
+    for (int b = 0; b < n; ++b) B[a][b] = C[a][b] = joint[a][b] = meanProduct[a][b] = kNaN;
+  }
 }
 
 double Markov::CalcAutocovariance(double t1, double t2) {

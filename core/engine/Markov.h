@@ -17,11 +17,12 @@
 // The steady state comes from a subtraction-free elimination, accurate in
 // every probability relative to its size. A chain in detailed balance
 // (pi_i K[i][j] = pi_j K[j][i]) is decomposed through the symmetric form
-// D^(1/2) Q D^(-1/2), D = diag(pi): real eigenvalues and orthonormal vectors.
-// Other chains use the eigen decomposition of the reduced matrix (the last
+// D^(1/2) Q D^(-1/2), D = diag(pi): real eigenvalues and orthonormal vectors,
+// the slow ones refined where the rates span many decades. Other chains use the eigen decomposition of the reduced matrix (the last
 // state eliminated through normalisation); where its eigenvector matrix is
-// ill-conditioned (a defective or nearly defective generator) time courses
-// and transition matrices come from exp(Q t) by scaling and squaring.
+// ill-conditioned (a defective or nearly defective generator), or where the
+// amplitudes do not reproduce the start, time courses and transition
+// matrices come from exp(Q t) by scaling and squaring.
 //
 // Arrays are sized by InitMarkov and take their storage on first use. Work
 // arrays carry no meaning between operations. Not re-entrant.
@@ -153,10 +154,13 @@ class Markov {
   // Null-space vectors of CalcTransitionMatrix.
   LazyMatrix<double> NullVectors;
   // Right eigenvectors of the reduced matrix, one per row: written by
-  // CalcTimeConstants through PrepareJump and PrepareAutocovariance.
+  // CalcTimeConstants through PrepareJump and PrepareAutocovariance, and by
+  // GetTimeConstants for a cluster of near eigenvalues.
   LazyMatrix<double> RightVectors;
-  // Orthonormal vectors of the symmetric form of PrepareJump and
-  // PrepareAutocovariance in detailed balance; eigenvectors of CalcTransitionMatrix.
+  // Orthonormal vectors of the symmetric form of PrepareJump,
+  // PrepareAutocovariance and (with slow eigenvalues) GetTimeConstants in
+  // detailed balance; left eigenvectors of the reduced matrix for a cluster
+  // of near eigenvalues in GetTimeConstants; eigenvectors of CalcTransitionMatrix.
   LazyMatrix<double> LeftVectors;
   // Eigenvalues of CalcComplexEigen.
   LazyVector<complex> EigenvaluesC;
@@ -182,6 +186,9 @@ class Markov {
   bool HasDetailedBalance(int size, double** k, const double* p);
   // The symmetric form of k and its eigen decomposition: see CalcTimeConstants.
   bool SymmetricDecomposition(int size, double** k, const double* p, double* tausOut, double** R, double** L);
+  // Makes row size-1 of U the stationary vector sqrt(pi) (in rootP_) and the
+  // other rows orthogonal to it, with their eigenvalues in lambda.
+  void SeparateStationaryVector(int size, double* lambda, double** U);
   // Eigen analysis of k and the factors of its eigenvector matrix, from which
   // AmplitudesFromBasis derives the relaxation from any start distribution.
   // False when no steady state was found; basis_ says what it left.
@@ -189,6 +196,15 @@ class Markov {
   void AmplitudesFromBasis(int size, const double* p0, const double* pInf, double** A);
   // Estimate of the absolute error of the sum of exponentials from p0.
   double AmplitudeSumError(const double* p0);
+  // True when Amplitudes reproduce p0 at t = 0 and every component's
+  // amplitudes sum to 0, both within the time-course tolerance.
+  bool ReconstructsStart(const double* p0);
+  // NaN coefficients for an autocovariance that cannot be prepared.
+  void RefuseAutocovariance(double* rates, double** B, double** C);
+  // Replaces each cluster of the computed eigenvalues (Taus, IsReal) of a
+  // defective eigenvalue of the reduced matrix (in WorkReduced) by the
+  // cluster's mean; true when it did.
+  bool MergeDefectiveClusters();
   void StartDirectTimeCourse(const double* p0);
   bool DirectProbabilities(double t, double* p);
   bool DirectProbabilitiesAt(const double* times, int count, double** P);
@@ -234,8 +250,8 @@ class Markov {
   StationaryDistribution stationary_;
   // Scratch of one operation at a time: the coefficients of PrepareJump and
   // PrepareAutocovariance, the next probabilities of GetProbabilities, the
-  // eigenvalues of CalcTransitionMatrix, the entry distribution of
-  // CalcSubsetDwellTimes.
+  // eigenvalues of CalcTransitionMatrix and of a cluster in GetTimeConstants,
+  // the entry distribution of CalcSubsetDwellTimes.
   LazyVector<double> work_;
   // The unit start of PrepareAutocovariance; S phi of CalcSubsetDwellTimes,
   // overwritten by the component weights solved from it.
@@ -250,20 +266,24 @@ class Markov {
   // exp(Q H) for the spacing H of a block of times of a direct time course;
   // written by GetProbabilitiesAt.
   LazyMatrix<double> blockStep_;
-  // Component weights of CalcAutocovariance at t2 and at t1 + t2.
+  // Component weights of CalcAutocovariance at t2 and at t1 + t2; the
+  // eigenvalue conditions of a cluster in GetTimeConstants.
   LazyVector<double> weights2_;
   LazyVector<double> weights12_;
   // Complex coefficients of PrepareJump and PrepareAutocovariance; complex
   // component weights, then amplitudes, of CalcSubsetDwellTimes.
   LazyVector<complex> workC_;
-  // Complex eigenvalues of CalcTransitionMatrix and CalcSubsetDwellTimes.
+  // Complex eigenvalues of CalcTransitionMatrix, CalcSubsetDwellTimes and of
+  // a cluster in GetTimeConstants.
   LazyVector<complex> valuesC_;
-  // Real flags of the complex eigen analysis of CalcTransitionMatrix.
+  // Real flags of the complex eigen analysis of CalcTransitionMatrix and of
+  // a cluster in GetTimeConstants.
   LazyVector<bool> flags_;
   // Real flags of the components of the last PrepareAutocovariance, read by
   // CalcAutocovariance.
   LazyVector<bool> acovIsReal_;
-  // Pivot positions of NullSpace; the selected states of CalcSubsetDwellTimes.
+  // Pivot positions of NullSpace; the selected states of CalcSubsetDwellTimes;
+  // the groups of a cluster in GetTimeConstants.
   LazyVector<int> indices_;
   // Amplitude table from p0, and the current components from each unit
   // start: work of PrepareAutocovariance.

@@ -112,7 +112,7 @@ bool Markov::CalcTransitionMatrix(double dt, double** P) {
   }
   if (SpectralTransitionMatrix(dt, P) && IsTransitionMatrix(P)) return true;
   BuildRowGenerator(n, K, rowGenerator_);
-  if (MatrixExponential(rowGenerator_, n, dt, P) && IsTransitionMatrix(P)) return true;
+  if (TransitionExponential(rowGenerator_, n, dt, P) && IsTransitionMatrix(P)) return true;
   Alert("The transition matrix over a time step of " + NumberText(dt, 6) + " s could not be computed");
   return false;
 }

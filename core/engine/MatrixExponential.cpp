@@ -104,3 +104,71 @@ bool MatrixExponential(double** Q, int n, double t, double** E) {
     for (int j = 0; j < n; ++j) E[i][j] = (*x)[i][j];
   return true;
 }
+
+namespace {
+
+// The Taylor series of exp(B) for non-negative B with a 1-norm of at most 1
+// is stopped once a term adds less than this to every entry it reaches.
+constexpr double kTaylorTail = 1e-18;
+constexpr int kMaxTaylorTerms = 40;
+
+void NormaliseRows(int n, alglib::real_2d_array& m) {
+  for (int i = 0; i < n; ++i) {
+    double sum = 0.0;
+    for (int j = 0; j < n; ++j) sum += m[i][j];
+    if (sum > 0.0)
+      for (int j = 0; j < n; ++j) m[i][j] /= sum;
+  }
+}
+
+}  // namespace
+
+bool TransitionExponential(double** Q, int n, double t, double** P) {
+  assert(n >= 1 && Q != nullptr && P != nullptr && Q != P);
+  thread_local PadeWork s;
+  for (alglib::real_2d_array* m : {&s.a, &s.u, &s.v, &s.w}) Reserve(*m, n);
+  double lambda = 0.0;
+  for (int i = 0; i < n; ++i) {
+    if (!std::isfinite(t * Q[i][i])) return false;
+    lambda = std::fmax(lambda, -Q[i][i]);
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      if (!std::isfinite(t * Q[i][j])) return false;
+  const double shift = lambda * t;
+  const int squarings = shift > 1.0 ? static_cast<int>(std::ceil(std::log2(shift))) : 0;
+  const double step = std::ldexp(t, -squarings);
+
+  // B = step (Q + lambda I) in a; the series sum in w, the current term in u.
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      s.a[i][j] = step * (Q[i][j] + (i == j ? lambda : 0.0));
+      s.u[i][j] = s.w[i][j] = i == j ? 1.0 : 0.0;
+    }
+  for (int term = 1; term <= kMaxTaylorTerms; ++term) {
+    Multiply(n, s.u, s.a, s.v);
+    bool adds = false;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        s.u[i][j] = s.v[i][j] / term;
+        if (s.u[i][j] > kTaylorTail * s.w[i][j]) adds = true;
+        s.w[i][j] += s.u[i][j];
+      }
+    if (!adds) break;
+  }
+  const double decay = std::exp(-lambda * step);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) s.w[i][j] *= decay;
+  NormaliseRows(n, s.w);
+
+  alglib::real_2d_array* x = &s.w;
+  alglib::real_2d_array* square = &s.a;
+  for (int k = 0; k < squarings; ++k) {
+    Multiply(n, *x, *x, *square);
+    NormaliseRows(n, *square);
+    std::swap(x, square);
+  }
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) P[i][j] = (*x)[i][j];
+  return true;
+}
