@@ -85,8 +85,9 @@ void Markov::SizeArrays(int size) {
   for (LazyMatrix<double>* m : {&K, &SpectralGenerator, &AmplitudeTable, &QT, &Reduced, &Amplitudes,
                                 &WorkInverse, &WorkGenerator, &WorkReduced, &NullVectors, &RightVectors, &LeftVectors,
                                 &AcovJoint, &AcovMeanProduct, &directStep_, &rowGenerator_, &acovStart_,
-                                &acovFromState_, &amplitudesByComponent_})
+                                &acovFromState_, &amplitudesByComponent_, &solvedRates_})
     m->Resize(size);
+  solvedRatesKept_ = false;
   for (LazyMatrix<complex>* m : {&WorkColumnsC, &WorkRowsC, &EigenvectorsC, &EigenvectorsCInverse}) m->Resize(size);
   for (LazyVector<double>* v : {&Taus, &PInf, &AcovRates, &directStart_, &directLast_, &rootP_, &symmetricValues_,
                                 &work_, &start_, &weights_, &weights2_, &weights12_})
@@ -152,7 +153,20 @@ bool Markov::SetRates(double** k) {
   amplitudesValid_ = direct_ = false;
   BuildGenerator(n, own, QT);
   steadyStateFound_ = stationary_.Solve(n, own, PInf);
+  double** kept = solvedRates_;
+  for (int i = 0; i < n; ++i) std::copy(own[i], own[i] + n, kept[i]);
+  solvedRatesKept_ = true;
+  solvedRatesFound_ = steadyStateFound_;
   return steadyStateFound_;
+}
+
+bool Markov::KStillAsSolved() {
+  if (!solvedRatesKept_) return false;
+  double** own = K;
+  double** kept = solvedRates_;
+  for (int i = 0; i < n; ++i)
+    if (!std::equal(own[i], own[i] + n, kept[i])) return false;
+  return true;
 }
 
 bool Markov::GetSteadyState(double* p) {
@@ -213,7 +227,10 @@ bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausO
   assert(size >= 2 && size <= n && k != nullptr && pOut != nullptr && tausOut != nullptr && (R == nullptr) == (L == nullptr));
   const int m = size - 1;
   bool* isReal = IsReal;
-  solveOk_ = stationary_.Solve(size, k, pOut);
+  // The time constants of the rates that SetRates solved need not solve
+  // their steady state again.
+  const bool solved = size == n && k == static_cast<double**>(K) && pOut == static_cast<double*>(PInf) && KStillAsSolved();
+  solveOk_ = solved ? solvedRatesFound_ : stationary_.Solve(size, k, pOut);
   symmetric_ = solveOk_ && HasDetailedBalance(size, k, pOut);
   bool allReal = true;
   if (symmetric_) {
@@ -493,6 +510,7 @@ void Markov::RestoreSolution(const double* p, const double* taus, double** A) {
     for (int j = 0; j < n; ++j) Amplitudes[i][j] = A[i][j];
   }
   for (int j = 0; j < n - 1; ++j) Taus[j] = taus[j];
+  solvedRatesKept_ = false;
   steadyStateFound_ = amplitudesValid_ = true;
   direct_ = false;
 }

@@ -198,7 +198,17 @@ class Markov {
   bool ComplexTransitionMatrix(double dt, double** P);
   bool IsTransitionMatrix(double** P);
 
+  // True when K holds exactly the rates of the last SetRates, whose steady
+  // state PInf still is (or whose failure solvedRatesFound_ records).
+  bool KStillAsSolved();
+
   bool steadyStateFound_ = false;
+  // A copy of K at the last SetRates, whether it is kept, and whether its
+  // steady state was found: SetRates writes them; resizing, FreeArrays and
+  // RestoreSolution (a steady state of its own) drop the copy.
+  LazyMatrix<double> solvedRates_;
+  bool solvedRatesKept_ = false;
+  bool solvedRatesFound_ = false;
   // Whether the last CalcTimeConstants found the steady state and its eigen
   // data, and whether it went through the symmetric form.
   bool solveOk_ = false;
