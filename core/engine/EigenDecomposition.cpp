@@ -163,6 +163,10 @@ void CopyTridiagonal(double** A, int n, double* d, double* e) {
 
 constexpr lapack_int kWorkspaceQuery = -1;
 
+// From this order on the root-free QL iteration of LAPACK beats ours, which
+// takes a square root per rotation but less overhead per call.
+constexpr int kRootFreeFrom = 32;
+
 // The eigenvalues alone, ascending: a chain is already tridiagonal, other
 // matrices are reduced to that form first; then a QL iteration.
 bool SymmetricValues(double** A, int n, bool tridiagonal, double* lambda) {
@@ -183,9 +187,15 @@ bool SymmetricValues(double** A, int n, bool tridiagonal, double* lambda) {
     LAPACK_dsytrd(&uplo, &order, s.a.data(), &order, lambda, s.e.data(), s.tau.data(), s.work.data(), &lwork, &info);
     if (info != 0) return false;
   }
-  if (!TridiagonalEigenvalues(n, lambda, s.e.data())) return false;
-  std::sort(lambda, lambda + n);
-  return true;
+  if (n < kRootFreeFrom) {
+    if (!TridiagonalEigenvalues(n, lambda, s.e.data())) return false;
+    std::sort(lambda, lambda + n);
+    return true;
+  }
+  const lapack_int order = n;
+  lapack_int info = 0;
+  LAPACK_dsterf(&order, lambda, s.e.data(), &info);
+  return info == 0;
 }
 
 // Eigenvalues ascending with their orthonormal eigenvectors as rows of V, by
