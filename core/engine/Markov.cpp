@@ -85,7 +85,7 @@ void Markov::SizeArrays(int size) {
   for (LazyMatrix<double>* m : {&K, &SpectralGenerator, &AmplitudeTable, &QT, &Reduced, &Amplitudes,
                                 &WorkInverse, &WorkGenerator, &WorkReduced, &NullVectors, &RightVectors, &LeftVectors,
                                 &AcovJoint, &AcovMeanProduct, &directStep_, &rowGenerator_, &acovStart_,
-                                &acovFromState_, &amplitudesByComponent_, &solvedRates_})
+                                &acovFromState_, &amplitudesByComponent_})
     m->Resize(size);
   solvedRatesKept_ = false;
   for (LazyMatrix<complex>* m : {&WorkColumnsC, &WorkRowsC, &EigenvectorsC, &EigenvectorsCInverse}) m->Resize(size);
@@ -153,19 +153,19 @@ bool Markov::SetRates(double** k) {
   amplitudesValid_ = direct_ = false;
   BuildGenerator(n, own, QT);
   steadyStateFound_ = stationary_.Solve(n, own, PInf);
-  double** kept = solvedRates_;
-  for (int i = 0; i < n; ++i) std::copy(own[i], own[i] + n, kept[i]);
   solvedRatesKept_ = true;
   solvedRatesFound_ = steadyStateFound_;
   return steadyStateFound_;
 }
 
+// QT holds the rates of the last SetRates off its diagonal, transposed.
 bool Markov::KStillAsSolved() {
   if (!solvedRatesKept_) return false;
   double** own = K;
-  double** kept = solvedRates_;
+  double** g = QT;
   for (int i = 0; i < n; ++i)
-    if (!std::equal(own[i], own[i] + n, kept[i])) return false;
+    for (int j = 0; j < n; ++j)
+      if (j != i && own[i][j] != g[j][i]) return false;
   return true;
 }
 

@@ -203,10 +203,10 @@ class Markov {
   bool KStillAsSolved();
 
   bool steadyStateFound_ = false;
-  // A copy of K at the last SetRates, whether it is kept, and whether its
-  // steady state was found: SetRates writes them; resizing, FreeArrays and
-  // RestoreSolution (a steady state of its own) drop the copy.
-  LazyMatrix<double> solvedRates_;
+  // Whether QT still holds the rates of the last SetRates, and whether their
+  // steady state was found: SetRates sets them; resizing, FreeArrays,
+  // IsDefective (a generator of its own) and RestoreSolution (a steady state
+  // of its own) clear the first.
   bool solvedRatesKept_ = false;
   bool solvedRatesFound_ = false;
   // Whether the last CalcTimeConstants found the steady state and its eigen

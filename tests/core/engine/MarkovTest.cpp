@@ -66,22 +66,29 @@ TEST_F(MarkovTest, TwoStatesMatchTheAnalyticSolution) {
 }
 
 // The time constants reuse the steady state of SetRates only while K holds
-// the rates it solved: rates written into K afterwards are solved afresh.
+// the rates it solved: rates written into K afterwards are solved afresh,
+// also when the generator was rebuilt from them in between.
 TEST_F(MarkovTest, TimeConstantsFollowRatesWrittenAfterSetRates) {
-  LoadRates(m, kTwo);
-  ASSERT_TRUE(m.SetRates(m.K));
-  double tau = 0.0;
-  ASSERT_TRUE(m.GetTimeConstants(&tau));
-  EXPECT_NEAR(tau, 0.25, 1e-14);
-  // k01 = 1, k10 = 4: p = (4/5, 1/5), tau = 1/5.
-  m.K[0][1] = 1.0;
-  m.K[1][0] = 4.0;
-  ASSERT_TRUE(m.GetTimeConstants(&tau));
-  EXPECT_NEAR(tau, 0.2, 1e-14);
-  double p[2];
-  ASSERT_TRUE(m.GetSteadyState(p));
-  EXPECT_NEAR(p[0], 0.8, 1e-14);
-  EXPECT_NEAR(p[1], 0.2, 1e-14);
+  for (bool rebuilt : {false, true}) {
+    SCOPED_TRACE(rebuilt);
+    LoadRates(m, kTwo);
+    ASSERT_TRUE(m.SetRates(m.K));
+    double tau = 0.0;
+    ASSERT_TRUE(m.GetTimeConstants(&tau));
+    EXPECT_NEAR(tau, 0.25, 1e-14);
+    // k01 = 1, k10 = 4: p = (4/5, 1/5), tau = 1/5.
+    m.K[0][1] = 1.0;
+    m.K[1][0] = 4.0;
+    if (rebuilt) {
+      EXPECT_FALSE(m.IsDefective());
+    }
+    ASSERT_TRUE(m.GetTimeConstants(&tau));
+    EXPECT_NEAR(tau, 0.2, 1e-14);
+    double p[2];
+    ASSERT_TRUE(m.GetSteadyState(p));
+    EXPECT_NEAR(p[0], 0.8, 1e-14);
+    EXPECT_NEAR(p[1], 0.2, 1e-14);
+  }
 }
 
 TEST_F(MarkovTest, RelaxationFollowsTheReferenceIntegration) {
