@@ -19,10 +19,39 @@ namespace {
 // between calls so that repeated analyses of one size take no new storage.
 struct SolverArrays {
   int n = 0;
-  std::vector<double> a, wr, wi, vl, vr, work;
+  std::vector<double> a, wr, wi, vl, vr, tau, work;
   double Right(int k, int i) const { return vr[k + static_cast<std::size_t>(i) * n]; }
   double Left(int k, int i) const { return vl[k + static_cast<std::size_t>(i) * n]; }
 };
+
+// The eigenvalues alone: the reduction of s.a to Hessenberg form and its QR
+// iteration, without the general driver's balancing, whose cost is a tenth
+// of the whole at small orders.
+bool RunValueSolver(SolverArrays& s) {
+  const lapack_int n = s.n;
+  const lapack_int first = 1;
+  const lapack_int query = -1;
+  const lapack_int one = 1;
+  const char job = 'E';
+  const char compz = 'N';
+  lapack_int info = 0;
+  s.tau.resize(n > 1 ? n - 1 : 1);
+  double reduceWork = 0.0;
+  double iterateWork = 0.0;
+  LAPACK_dgehrd(&n, &first, &n, s.a.data(), &n, s.tau.data(), &reduceWork, &query, &info);
+  if (info != 0) return false;
+  LAPACK_dhseqr(&job, &compz, &n, &first, &n, s.a.data(), &n, s.wr.data(), s.wi.data(), s.vr.data(), &one,
+                &iterateWork, &query, &info);
+  if (info != 0) return false;
+  const double optimal = std::max(reduceWork, iterateWork);
+  if (s.work.size() < static_cast<std::size_t>(optimal)) s.work.resize(static_cast<std::size_t>(optimal));
+  const lapack_int lwork = static_cast<lapack_int>(s.work.size());
+  LAPACK_dgehrd(&n, &first, &n, s.a.data(), &n, s.tau.data(), s.work.data(), &lwork, &info);
+  if (info != 0) return false;
+  LAPACK_dhseqr(&job, &compz, &n, &first, &n, s.a.data(), &n, s.wr.data(), s.wi.data(), s.vr.data(), &one,
+                s.work.data(), &lwork, &info);
+  return info == 0;
+}
 
 // Runs the general driver on s.a, with right and left eigenvectors as asked.
 bool RunGeneralSolver(SolverArrays& s, bool wantRight, bool wantLeft) {
@@ -63,7 +92,7 @@ SolverArrays* Solve(bool wantRight, bool wantLeft, double** A, int n) {
       s.a[i + static_cast<std::size_t>(j) * n] = A[i][j];
       ok = ok && std::isfinite(A[i][j]);
     }
-  if (ok) ok = RunGeneralSolver(s, wantRight, wantLeft);
+  if (ok) ok = wantRight || wantLeft ? RunGeneralSolver(s, wantRight, wantLeft) : RunValueSolver(s);
   if (ok) return &s;
   Alert("ERROR IN alglib::rmatrixevd");
   return nullptr;
