@@ -21,8 +21,10 @@ struct SolverArrays {
   int n = 0;
   std::vector<double> a, wr, wi, vl, vr, tau, work;
   double Right(int k, int i) const { return vr[k + static_cast<std::size_t>(i) * n]; }
-  double Left(int k, int i) const { return vl[k + static_cast<std::size_t>(i) * n]; }
 };
+
+// The workspace length that asks a LAPACK routine for its optimal length.
+constexpr lapack_int kWorkspaceQuery = -1;
 
 // The eigenvalues alone: the reduction of s.a to Hessenberg form and its QR
 // iteration, without the general driver's balancing, whose cost is a tenth
@@ -30,7 +32,6 @@ struct SolverArrays {
 bool RunValueSolver(SolverArrays& s) {
   const lapack_int n = s.n;
   const lapack_int first = 1;
-  const lapack_int query = -1;
   const lapack_int one = 1;
   const char job = 'E';
   const char compz = 'N';
@@ -38,10 +39,10 @@ bool RunValueSolver(SolverArrays& s) {
   s.tau.resize(n > 1 ? n - 1 : 1);
   double reduceWork = 0.0;
   double iterateWork = 0.0;
-  LAPACK_dgehrd(&n, &first, &n, s.a.data(), &n, s.tau.data(), &reduceWork, &query, &info);
+  LAPACK_dgehrd(&n, &first, &n, s.a.data(), &n, s.tau.data(), &reduceWork, &kWorkspaceQuery, &info);
   if (info != 0) return false;
   LAPACK_dhseqr(&job, &compz, &n, &first, &n, s.a.data(), &n, s.wr.data(), s.wi.data(), s.vr.data(), &one,
-                &iterateWork, &query, &info);
+                &iterateWork, &kWorkspaceQuery, &info);
   if (info != 0) return false;
   const double optimal = std::max(reduceWork, iterateWork);
   if (s.work.size() < static_cast<std::size_t>(optimal)) s.work.resize(static_cast<std::size_t>(optimal));
@@ -60,11 +61,10 @@ bool RunGeneralSolver(SolverArrays& s, bool wantRight, bool wantLeft) {
   const lapack_int order = s.n;
   const lapack_int ldvl = wantLeft ? s.n : 1;
   const lapack_int ldvr = wantRight ? s.n : 1;
-  const lapack_int query = -1;
   lapack_int info = 0;
   double optimal = 0.0;
   LAPACK_dgeev(&jobvl, &jobvr, &order, s.a.data(), &order, s.wr.data(), s.wi.data(), s.vl.data(), &ldvl,
-               s.vr.data(), &ldvr, &optimal, &query, &info);
+               s.vr.data(), &ldvr, &optimal, &kWorkspaceQuery, &info);
   if (info != 0) return false;
   if (s.work.size() < static_cast<std::size_t>(optimal)) s.work.resize(static_cast<std::size_t>(optimal));
   const lapack_int lwork = static_cast<lapack_int>(s.work.size());
@@ -189,8 +189,6 @@ void CopyTridiagonal(double** A, int n, double* d, double* e) {
   for (int i = 0; i < n; ++i) d[i] = A[i][i];
   for (int i = 0; i + 1 < n; ++i) e[i] = A[i][i + 1];
 }
-
-constexpr lapack_int kWorkspaceQuery = -1;
 
 // From this order on the root-free QL iteration of LAPACK beats ours, which
 // takes a square root per rotation but less overhead per call.
