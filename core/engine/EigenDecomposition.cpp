@@ -180,9 +180,10 @@ SymmetricArrays& SymmetricWork(int n) {
   return s;
 }
 
+// The upper triangle of A, row by row, is the lower triangle of the same
+// matrix in column-major order.
 void CopyUpperTriangle(double** A, int n, std::vector<double>& a) {
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i <= j; ++i) a[i + static_cast<std::size_t>(j) * n] = A[i][j];
+  for (int i = 0; i < n; ++i) std::copy(A[i] + i, A[i] + n, a.data() + static_cast<std::size_t>(i) * n + i);
 }
 
 void CopyTridiagonal(double** A, int n, double* d, double* e) {
@@ -202,7 +203,7 @@ bool SymmetricValues(double** A, int n, bool tridiagonal, double* lambda) {
     CopyTridiagonal(A, n, lambda, s.e.data());
   } else {
     CopyUpperTriangle(A, n, s.a);
-    const char uplo = 'U';
+    const char uplo = 'L';
     const lapack_int order = n;
     lapack_int info = 0;
     double query = 0.0;
@@ -246,7 +247,7 @@ bool SymmetricVectors(double** A, int n, bool tridiagonal, double* lambda, doubl
                   &liwork, &info);
   } else {
     const char jobz = 'V';
-    const char uplo = 'U';
+    const char uplo = 'L';
     CopyUpperTriangle(A, n, s.a);
     LAPACK_dsyevd(&jobz, &uplo, &order, s.a.data(), &order, lambda, &query, &kWorkspaceQuery, &iquery,
                   &kWorkspaceQuery, &info);
