@@ -4,10 +4,12 @@
 
 #include "app/CMainFrame.h"
 #include "app/CTrellisoriaApp.h"
+#include "core/util/BlasThreads.h"
 #include "platform/qt/DesktopApplication.h"
 #include "platform/qt/QtServices.h"
 
 int main(int argc, char** argv) {
+  UseOneBlasThread();
   DesktopApplication application(argc, argv, "Trellisoria");
 
   auto services = std::make_unique<QtServices>();

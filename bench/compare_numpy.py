@@ -2,7 +2,7 @@
 """The work of bench_kinetics, bench_markov, bench_integration and
 bench_simulation done with numpy and scipy, for a side-by-side comparison.
 Run with the system python (numpy and scipy from the distribution):
-    /usr/bin/python3 bench/compare_numpy.py [repeats] [sweep|course|integration|simulation ...]
+    /usr/bin/python3 bench/compare_numpy.py [repeats] [sweep|models|course|integration|simulation ...]
 Prints the median time of each case over the repeats; all parts unless some
 are named."""
 
@@ -12,6 +12,7 @@ import time
 
 import numpy as np
 from scipy.integrate import solve_ivp
+from scipy.linalg import eigvalsh
 
 REPEATS = int(sys.argv[1]) if len(sys.argv) > 1 else 5
 VARIABLES = 10
@@ -73,6 +74,78 @@ def kinetics_sweep(n):
         return current
 
     return run
+
+
+# The dense model of bench_kinetics: every pair i != j joined by
+# a_ij exp(b_ij V), not in detailed balance; current in the last state.
+def dense_sweep(n):
+    i, j = np.meshgrid(np.arange(n), np.arange(n), indexing="ij")
+    scale = 10.0 * (1 + (3 * i + 7 * j) % 11)
+    slope = 0.005 * ((i + 2 * j) % 9 - 4)
+    off = i != j
+
+    def run():
+        for step in range(SWEEP):
+            v = -100.0 + step
+            k = np.where(off, scale * np.exp(slope * v), 0.0)
+            q = generator(k)
+            p = steady_state(q)
+            current = p[-1] * 0.02 * v
+            time_constants(q)
+        return current
+
+    return run
+
+
+# The time constants of a model in detailed balance from scipy's eigvalsh of
+# the symmetric form S[i][j] = sqrt(k[i][j] k[j][i]), diagonal -exit.
+def symmetric_time_constants(k):
+    s = np.sqrt(k * k.T)
+    np.fill_diagonal(s, -k.sum(axis=1))
+    lam = eigvalsh(s)
+    return 1.0 / np.abs(lam[:-1])
+
+
+def reversible_sweep(n, pairs):
+    """pairs: (from, to, scale, slope) arrays of the rates scale exp(slope V)."""
+    origin, target, scale, slope = pairs
+
+    def run():
+        for step in range(SWEEP):
+            v = -100.0 + step
+            k = np.zeros((n, n))
+            k[origin, target] = scale * np.exp(slope * v)
+            p = steady_state(generator(k))
+            current = p[-1] * 0.02 * v
+            symmetric_time_constants(k)
+        return current
+
+    return run
+
+
+# The grid of bench_kinetics: rows of 10 states.
+def grid_sweep(n):
+    columns = 10
+    cells = np.arange(n)
+    right = cells[((cells + 1) % columns != 0) & (cells + 1 < n)]
+    down = cells[cells + columns < n]
+    origin = np.concatenate([right, right + 1, down, down + columns])
+    target = np.concatenate([right + 1, right, down + columns, down])
+    scale = np.concatenate([np.full(right.size, 200.0), np.full(right.size, 150.0),
+                            np.full(down.size, 80.0), np.full(down.size, 120.0)])
+    slope = np.concatenate([np.full(right.size, 0.02), np.full(right.size, -0.02),
+                            np.full(down.size, 0.01), np.full(down.size, -0.01)])
+    return reversible_sweep(n, (origin, target, scale, slope))
+
+
+# The star of bench_kinetics: state 0 joined to every other state.
+def star_sweep(n):
+    leaves = np.arange(1, n)
+    origin = np.concatenate([np.zeros(n - 1, dtype=int), leaves])
+    target = np.concatenate([leaves, np.zeros(n - 1, dtype=int)])
+    scale = np.concatenate([20.0 + 5.0 * (leaves % 13), 300.0 - 7.0 * (leaves % 17)])
+    slope = np.concatenate([0.001 * (10 + leaves % 7), -0.001 * (10 + leaves % 7)])
+    return reversible_sweep(n, (origin, target, scale, slope))
 
 
 # The birth-death chain of bench_markov.
@@ -205,10 +278,12 @@ def multinomial_simulation(channels, samples):
 
 
 def main():
-    parts = sys.argv[2:] or ["sweep", "course", "integration", "simulation"]
+    parts = sys.argv[2:] or ["sweep", "models", "course", "integration", "simulation"]
     print(f"numpy {np.__version__}, medians over {REPEATS} runs")
     if "sweep" in parts:
         sweep()
+    if "models" in parts:
+        model_sweeps()
     if "course" in parts:
         course()
     if "integration" in parts:
@@ -221,6 +296,13 @@ def sweep():
     for n in (5, 20, 100):
         t = median_time(kinetics_sweep(n))
         print(f"sweep of 201 voltages (steady state + time constants), {n} states: {t * 1e3:.3f} ms")
+
+
+def model_sweeps():
+    for name, make in (("dense", dense_sweep), ("grid", grid_sweep), ("star", star_sweep)):
+        for n in (20, 50, 100):
+            t = median_time(make(n))
+            print(f"{name} sweep of 201 voltages (steady state + time constants), {n} states: {t * 1e3:.3f} ms")
 
 
 def course():

@@ -1,7 +1,7 @@
 // Evaluation at a voltage: SetVoltage with the steady state, alone and as a
 // 201-point current-voltage sweep, for chains of 5, 20 and 100 states with
 // voltage-dependent exponential rates and 10 variables; the sweep also with
-// the time constants.
+// the time constants, and so for the dense, grid and star models.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -46,9 +46,9 @@ void CurrentVoltageSweep(benchmark::State& state) {
 }
 
 // The sweep as the steady-state run draws it: steady state and time constants.
-void SweepWithTimeConstants(benchmark::State& state) {
+void SweepModel(benchmark::State& state, std::unique_ptr<Model> (*make)(int)) {
   const int n = static_cast<int>(state.range(0));
-  auto model = MakeVariableChain(n);
+  auto model = make(n);
   std::unique_ptr<double[]> p(new double[n]);
   std::unique_ptr<double[]> taus(new double[n]);
   double I = 0.0;
@@ -63,10 +63,20 @@ void SweepWithTimeConstants(benchmark::State& state) {
   }
 }
 
+void SweepWithTimeConstants(benchmark::State& state) { SweepModel(state, MakeVariableChain); }
+// Every pair connected, not in detailed balance.
+void DenseSweep(benchmark::State& state) { SweepModel(state, MakeDenseModel); }
+// In detailed balance but not chains.
+void GridSweep(benchmark::State& state) { SweepModel(state, MakeGridModel); }
+void StarSweep(benchmark::State& state) { SweepModel(state, MakeStarModel); }
+
 }  // namespace
 
 BENCHMARK(SetVoltageWithSteadyState)->Arg(5)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CurrentVoltageSweep)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(SweepWithTimeConstants)->Arg(5)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(DenseSweep)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(GridSweep)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(StarSweep)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include <linalg.h>
+#include <lapack.h>
 
 #include "core/util/Alert.h"
 #include "core/util/ForEachPackedTerm.h"
@@ -15,33 +15,85 @@
 
 namespace {
 
+// The nonsymmetric solver's arrays, column-major as LAPACK keeps them; kept
+// between calls so that repeated analyses of one size take no new storage.
 struct SolverArrays {
-  alglib::real_2d_array a, vl, vr;
-  alglib::real_1d_array wr, wi;
+  int n = 0;
+  std::vector<double> a, wr, wi, vl, vr, tau, work;
+  double Right(int k, int i) const { return vr[k + static_cast<std::size_t>(i) * n]; }
 };
 
-// Runs the nonsymmetric solver on a copy of A; job is the solver's choice of
-// vectors: 0 none, 1 right, 3 right and left. The arrays are kept between
-// calls so that repeated analyses of one size take no new storage.
-SolverArrays* Solve(int job, double** A, int n) {
+// The workspace length that asks a LAPACK routine for its optimal length.
+constexpr lapack_int kWorkspaceQuery = -1;
+
+// The eigenvalues alone: the reduction of s.a to Hessenberg form and its QR
+// iteration, without the general driver's balancing, whose cost is a tenth
+// of the whole at small orders.
+bool RunValueSolver(SolverArrays& s) {
+  const lapack_int n = s.n;
+  const lapack_int first = 1;
+  const lapack_int one = 1;
+  const char job = 'E';
+  const char compz = 'N';
+  lapack_int info = 0;
+  s.tau.resize(n > 1 ? n - 1 : 1);
+  double reduceWork = 0.0;
+  double iterateWork = 0.0;
+  LAPACK_dgehrd(&n, &first, &n, s.a.data(), &n, s.tau.data(), &reduceWork, &kWorkspaceQuery, &info);
+  if (info != 0) return false;
+  LAPACK_dhseqr(&job, &compz, &n, &first, &n, s.a.data(), &n, s.wr.data(), s.wi.data(), s.vr.data(), &one,
+                &iterateWork, &kWorkspaceQuery, &info);
+  if (info != 0) return false;
+  const double optimal = std::max(reduceWork, iterateWork);
+  if (s.work.size() < static_cast<std::size_t>(optimal)) s.work.resize(static_cast<std::size_t>(optimal));
+  const lapack_int lwork = static_cast<lapack_int>(s.work.size());
+  LAPACK_dgehrd(&n, &first, &n, s.a.data(), &n, s.tau.data(), s.work.data(), &lwork, &info);
+  if (info != 0) return false;
+  LAPACK_dhseqr(&job, &compz, &n, &first, &n, s.a.data(), &n, s.wr.data(), s.wi.data(), s.vr.data(), &one,
+                s.work.data(), &lwork, &info);
+  return info == 0;
+}
+
+// Runs the general driver on s.a, with right and left eigenvectors as asked.
+bool RunGeneralSolver(SolverArrays& s, bool wantRight, bool wantLeft) {
+  const char jobvl = wantLeft ? 'V' : 'N';
+  const char jobvr = wantRight ? 'V' : 'N';
+  const lapack_int order = s.n;
+  const lapack_int ldvl = wantLeft ? s.n : 1;
+  const lapack_int ldvr = wantRight ? s.n : 1;
+  lapack_int info = 0;
+  double optimal = 0.0;
+  LAPACK_dgeev(&jobvl, &jobvr, &order, s.a.data(), &order, s.wr.data(), s.wi.data(), s.vl.data(), &ldvl,
+               s.vr.data(), &ldvr, &optimal, &kWorkspaceQuery, &info);
+  if (info != 0) return false;
+  if (s.work.size() < static_cast<std::size_t>(optimal)) s.work.resize(static_cast<std::size_t>(optimal));
+  const lapack_int lwork = static_cast<lapack_int>(s.work.size());
+  LAPACK_dgeev(&jobvl, &jobvr, &order, s.a.data(), &order, s.wr.data(), s.wi.data(), s.vl.data(), &ldvl,
+               s.vr.data(), &ldvr, s.work.data(), &lwork, &info);
+  return info == 0;
+}
+
+// Runs the nonsymmetric solver on a copy of A with right vectors when
+// wantRight and left ones when wantLeft; null after a box when it fails.
+SolverArrays* Solve(bool wantRight, bool wantLeft, double** A, int n) {
   thread_local SolverArrays s;
-  if (s.a.rows() != n || s.a.cols() != n) s.a.setlength(n, n);
+  const std::size_t square = static_cast<std::size_t>(n) * n;
+  s.n = n;
+  s.a.resize(square);
+  s.wr.resize(n);
+  s.wi.resize(n);
+  s.vr.resize(wantRight ? square : 1);
+  s.vl.resize(wantLeft ? square : 1);
   // A matrix with an infinite or undefined entry has no eigen decomposition;
   // the solver would not always say so.
   bool ok = true;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
-      s.a[i][j] = A[i][j];
+      s.a[i + static_cast<std::size_t>(j) * n] = A[i][j];
       ok = ok && std::isfinite(A[i][j]);
     }
-  try {
-    ok = ok && alglib::rmatrixevd(s.a, n, job, s.wr, s.wi, s.vl, s.vr);
-  } catch (const alglib::ap_error&) {
-    ok = false;
-  }
-  if (ok && s.wr.length() >= n && s.wi.length() >= n &&
-      (job == 0 || (s.vr.rows() >= n && s.vr.cols() >= n)) && (job != 3 || (s.vl.rows() >= n && s.vl.cols() >= n)))
-    return &s;
+  if (ok) ok = wantRight || wantLeft ? RunGeneralSolver(s, wantRight, wantLeft) : RunValueSolver(s);
+  if (ok) return &s;
   Alert("ERROR IN alglib::rmatrixevd");
   return nullptr;
 }
@@ -105,6 +157,113 @@ bool TridiagonalEigenvalues(int n, double* d, double* e) {
   return true;
 }
 
+// Work arrays of the symmetric solvers, kept between calls; a holds the
+// matrix column-major, then the eigenvectors as its columns.
+struct SymmetricArrays {
+  std::vector<double> a, e, tau, work;
+  std::vector<lapack_int> iwork;
+  lapack_int Work() const { return static_cast<lapack_int>(work.size()); }
+  lapack_int IntWork() const { return static_cast<lapack_int>(iwork.size()); }
+  // Grows work and iwork to what a workspace query asked for.
+  void Grow(double workQuery, lapack_int iworkQuery) {
+    if (work.size() < static_cast<std::size_t>(workQuery)) work.resize(static_cast<std::size_t>(workQuery));
+    if (iwork.size() < static_cast<std::size_t>(iworkQuery)) iwork.resize(static_cast<std::size_t>(iworkQuery));
+  }
+};
+
+SymmetricArrays& SymmetricWork(int n) {
+  thread_local SymmetricArrays s;
+  s.a.resize(static_cast<std::size_t>(n) * n);
+  s.e.assign(n, 0.0);
+  s.tau.resize(n);
+  s.Grow(1.0, 1);
+  return s;
+}
+
+// The upper triangle of A, row by row, is the lower triangle of the same
+// matrix in column-major order.
+void CopyUpperTriangle(double** A, int n, std::vector<double>& a) {
+  for (int i = 0; i < n; ++i) std::copy(A[i] + i, A[i] + n, a.data() + static_cast<std::size_t>(i) * n + i);
+}
+
+void CopyTridiagonal(double** A, int n, double* d, double* e) {
+  for (int i = 0; i < n; ++i) d[i] = A[i][i];
+  for (int i = 0; i + 1 < n; ++i) e[i] = A[i][i + 1];
+}
+
+// From this order on the root-free QL iteration of LAPACK beats ours, which
+// takes a square root per rotation but less overhead per call.
+constexpr int kRootFreeFrom = 32;
+
+// The eigenvalues alone, ascending: a chain is already tridiagonal, other
+// matrices are reduced to that form first; then a QL iteration.
+bool SymmetricValues(double** A, int n, bool tridiagonal, double* lambda) {
+  SymmetricArrays& s = SymmetricWork(n);
+  if (tridiagonal) {
+    CopyTridiagonal(A, n, lambda, s.e.data());
+  } else {
+    CopyUpperTriangle(A, n, s.a);
+    const char uplo = 'L';
+    const lapack_int order = n;
+    lapack_int info = 0;
+    double query = 0.0;
+    LAPACK_dsytrd(&uplo, &order, s.a.data(), &order, lambda, s.e.data(), s.tau.data(), &query, &kWorkspaceQuery,
+                  &info);
+    if (info != 0) return false;
+    s.Grow(query, 0);
+    const lapack_int lwork = s.Work();
+    LAPACK_dsytrd(&uplo, &order, s.a.data(), &order, lambda, s.e.data(), s.tau.data(), s.work.data(), &lwork, &info);
+    if (info != 0) return false;
+  }
+  if (n < kRootFreeFrom) {
+    if (!TridiagonalEigenvalues(n, lambda, s.e.data())) return false;
+    std::sort(lambda, lambda + n);
+    return true;
+  }
+  const lapack_int order = n;
+  lapack_int info = 0;
+  LAPACK_dsterf(&order, lambda, s.e.data(), &info);
+  return info == 0;
+}
+
+// Eigenvalues ascending with their orthonormal eigenvectors as rows of V, by
+// divide and conquer; a tridiagonal matrix needs no reduction.
+bool SymmetricVectors(double** A, int n, bool tridiagonal, double* lambda, double** V) {
+  SymmetricArrays& s = SymmetricWork(n);
+  const lapack_int order = n;
+  lapack_int info = 0;
+  double query = 0.0;
+  lapack_int iquery = 0;
+  if (tridiagonal) {
+    const char compz = 'I';
+    CopyTridiagonal(A, n, lambda, s.e.data());
+    LAPACK_dstedc(&compz, &order, lambda, s.e.data(), s.a.data(), &order, &query, &kWorkspaceQuery, &iquery,
+                  &kWorkspaceQuery, &info);
+    if (info != 0) return false;
+    s.Grow(query, iquery);
+    const lapack_int lwork = s.Work();
+    const lapack_int liwork = s.IntWork();
+    LAPACK_dstedc(&compz, &order, lambda, s.e.data(), s.a.data(), &order, s.work.data(), &lwork, s.iwork.data(),
+                  &liwork, &info);
+  } else {
+    const char jobz = 'V';
+    const char uplo = 'L';
+    CopyUpperTriangle(A, n, s.a);
+    LAPACK_dsyevd(&jobz, &uplo, &order, s.a.data(), &order, lambda, &query, &kWorkspaceQuery, &iquery,
+                  &kWorkspaceQuery, &info);
+    if (info != 0) return false;
+    s.Grow(query, iquery);
+    const lapack_int lwork = s.Work();
+    const lapack_int liwork = s.IntWork();
+    LAPACK_dsyevd(&jobz, &uplo, &order, s.a.data(), &order, lambda, s.work.data(), &lwork, s.iwork.data(), &liwork,
+                  &info);
+  }
+  if (info != 0) return false;
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < n; ++k) V[i][k] = s.a[k + static_cast<std::size_t>(i) * n];
+  return true;
+}
+
 bool CountsAsReal(double wr, double wi) { return std::fabs(wi) <= 1e-12 * std::fabs(wr); }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -114,7 +273,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 double ComplexModulus(complex z) { return std::sqrt(z.real() * z.real() + z.imag() * z.imag()); }
 
 bool EigenDecompose(bool wantVectors, double** A, int n, complex* lambda, complex** V, bool* isReal) {
-  const SolverArrays* s = Solve(wantVectors ? 1 : 0, A, n);
+  const SolverArrays* s = Solve(wantVectors, false, A, n);
   if (!s) {
     for (int i = 0; i < n; ++i) {
       lambda[i] = complex(kNaN, kNaN);
@@ -130,10 +289,10 @@ bool EigenDecompose(bool wantVectors, double** A, int n, complex* lambda, comple
   }
   if (!wantVectors) return true;
   ForEachPackedTerm(
-      n, isReal, [&](int i) { for (int k = 0; k < n; ++k) V[i][k] = complex(s->vr[k][i], 0.0); },
+      n, isReal, [&](int i) { for (int k = 0; k < n; ++k) V[i][k] = complex(s->Right(k, i), 0.0); },
       [&](int i) {
         for (int k = 0; k < n; ++k) {
-          V[i][k] = complex(s->vr[k][i], s->vr[k][i + 1]);
+          V[i][k] = complex(s->Right(k, i), s->Right(k, i + 1));
           V[i + 1][k] = std::conj(V[i][k]);
         }
       });
@@ -148,7 +307,7 @@ bool EigenDecompose(bool wantVectors, double** A, int n, complex* lambda, comple
 
 bool EigenDecomposeReal(bool wantVectors, bool wantLeft, double** A, int n, double* lambda, double** R,
                         double** L, bool* isReal) {
-  const SolverArrays* s = Solve(!wantVectors ? 0 : wantLeft ? 3 : 1, A, n);
+  const SolverArrays* s = Solve(wantVectors, wantVectors && wantLeft, A, n);
   if (!s) {
     for (int i = 0; i < n; ++i) {
       lambda[i] = kNaN;
@@ -162,13 +321,13 @@ bool EigenDecomposeReal(bool wantVectors, bool wantLeft, double** A, int n, doub
   }
   // Copies column i (and i + 1 for a pair) of a solver's vector matrix into
   // rows of out, scaled to a common unit norm.
-  auto copyVectors = [n](const alglib::real_2d_array& v, double** out, int i, int count) {
+  auto copyVectors = [n](const std::vector<double>& v, double** out, int i, int count) {
+    const double* column = v.data() + static_cast<std::size_t>(i) * n;
     double norm = 0.0;
-    for (int c = 0; c < count; ++c)
-      for (int k = 0; k < n; ++k) norm += v[k][i + c] * v[k][i + c];
+    for (int k = 0; k < count * n; ++k) norm += column[k] * column[k];
     norm = std::sqrt(norm);
     for (int c = 0; c < count; ++c)
-      for (int k = 0; k < n; ++k) out[i + c][k] = v[k][i + c] / norm;
+      for (int k = 0; k < n; ++k) out[i + c][k] = column[k + c * n] / norm;
   };
   for (int i = 0; i < n;) {
     lambda[i] = s->wr[i];
@@ -202,8 +361,6 @@ bool EigenDecomposeRealWithVectors(double** A, int n, double* lambda, double** R
 
 bool SymmetricEigenDecompose(double** A, int n, double* lambda, double** V) {
   assert(n >= 1 && A != nullptr && lambda != nullptr);
-  thread_local alglib::real_2d_array a, z;
-  thread_local alglib::real_1d_array d;
   bool ok = true;
   bool tridiagonal = true;
   for (int i = 0; i < n; ++i)
@@ -211,36 +368,7 @@ bool SymmetricEigenDecompose(double** A, int n, double* lambda, double** V) {
       ok = ok && std::isfinite(A[i][j]);
       tridiagonal = tridiagonal && (j <= i + 1 || A[i][j] == 0.0);
     }
-  try {
-    if (V) {
-      if (a.rows() != n || a.cols() != n) a.setlength(n, n);
-      for (int i = 0; i < n; ++i)
-        for (int j = i; j < n; ++j) a[i][j] = A[i][j];
-      ok = ok && alglib::smatrixevd(a, n, 1, true, d, z);
-    } else if (ok) {
-      // The eigenvalues alone: the solver's reduction to tridiagonal form
-      // where A is not yet in it (a chain), then a QL iteration without the
-      // solver's per-operation overhead.
-      thread_local std::vector<double> offDiagonal;
-      offDiagonal.assign(n, 0.0);
-      if (tridiagonal) {
-        for (int i = 0; i < n; ++i) lambda[i] = A[i][i];
-        for (int i = 0; i + 1 < n; ++i) offDiagonal[i] = A[i][i + 1];
-      } else {
-        thread_local alglib::real_1d_array tau, e;
-        if (a.rows() != n || a.cols() != n) a.setlength(n, n);
-        for (int i = 0; i < n; ++i)
-          for (int j = i; j < n; ++j) a[i][j] = A[i][j];
-        alglib::smatrixtd(a, n, true, tau, d, e);
-        for (int i = 0; i < n; ++i) lambda[i] = d[i];
-        for (int i = 0; i + 1 < n; ++i) offDiagonal[i] = e[i];
-      }
-      ok = TridiagonalEigenvalues(n, lambda, offDiagonal.data());
-      std::sort(lambda, lambda + n);
-    }
-  } catch (const alglib::ap_error&) {
-    ok = false;
-  }
+  if (ok) ok = V ? SymmetricVectors(A, n, tridiagonal, lambda, V) : SymmetricValues(A, n, tridiagonal, lambda);
   if (!ok) {
     Alert("ERROR IN alglib::smatrixevd");
     for (int i = 0; i < n; ++i) {
@@ -248,10 +376,6 @@ bool SymmetricEigenDecompose(double** A, int n, double* lambda, double** V) {
       for (int k = 0; k < n && V; ++k) V[i][k] = kNaN;
     }
     return false;
-  }
-  for (int i = 0; i < n && V; ++i) {
-    lambda[i] = d[i];
-    for (int k = 0; k < n; ++k) V[i][k] = z[k][i];
   }
   return true;
 }

@@ -97,6 +97,7 @@ void Markov::SizeArrays(int size) {
                                 &AcovJoint, &AcovMeanProduct, &directStep_, &rowGenerator_, &acovStart_,
                                 &acovFromState_, &blockStep_})
     m->Resize(size);
+  solvedRatesKept_ = false;
   for (LazyMatrix<complex>* m : {&WorkColumnsC, &WorkRowsC, &EigenvectorsC, &EigenvectorsCInverse}) m->Resize(size);
   for (LazyVector<double>* v : {&Taus, &PInf, &AcovRates, &directStart_, &directLast_, &rootP_, &symmetricValues_,
                                 &work_, &start_, &weights_, &weights2_, &weights12_})
@@ -162,7 +163,20 @@ bool Markov::SetRates(double** k) {
   amplitudesValid_ = direct_ = false;
   BuildGenerator(n, own, QT);
   steadyStateFound_ = stationary_.Solve(n, own, PInf);
+  solvedRatesKept_ = true;
+  solvedRatesFound_ = steadyStateFound_;
   return steadyStateFound_;
+}
+
+// QT holds the rates of the last SetRates off its diagonal, transposed.
+bool Markov::KStillAsSolved() {
+  if (!solvedRatesKept_) return false;
+  double** own = K;
+  double** g = QT;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      if (j != i && own[i][j] != g[j][i]) return false;
+  return true;
 }
 
 bool Markov::GetSteadyState(double* p) {
@@ -276,7 +290,10 @@ bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausO
   assert(size >= 2 && size <= n && k != nullptr && pOut != nullptr && tausOut != nullptr && (R == nullptr) == (L == nullptr));
   const int m = size - 1;
   bool* isReal = IsReal;
-  solveOk_ = stationary_.Solve(size, k, pOut);
+  // The time constants of the rates that SetRates solved need not solve
+  // their steady state again.
+  const bool solved = size == n && k == static_cast<double**>(K) && pOut == static_cast<double*>(PInf) && KStillAsSolved();
+  solveOk_ = solved ? solvedRatesFound_ : stationary_.Solve(size, k, pOut);
   symmetric_ = solveOk_ && HasDetailedBalance(size, k, pOut);
   bool allReal = true;
   if (symmetric_) {
@@ -597,6 +614,7 @@ void Markov::RestoreSolution(const double* p, const double* taus, double** A) {
     for (int j = 0; j < n; ++j) Amplitudes[i][j] = A[i][j];
   }
   for (int j = 0; j < n - 1; ++j) Taus[j] = taus[j];
+  solvedRatesKept_ = false;
   steadyStateFound_ = amplitudesValid_ = true;
   direct_ = false;
 }

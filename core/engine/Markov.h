@@ -216,7 +216,17 @@ class Markov {
   bool ComplexTransitionMatrix(double dt, double** P);
   bool IsTransitionMatrix(double** P);
 
+  // True when K holds exactly the rates of the last SetRates, whose steady
+  // state PInf still is (or whose failure solvedRatesFound_ records).
+  bool KStillAsSolved();
+
   bool steadyStateFound_ = false;
+  // Whether QT still holds the rates of the last SetRates, and whether their
+  // steady state was found: SetRates sets them; resizing, FreeArrays,
+  // IsDefective (a generator of its own) and RestoreSolution (a steady state
+  // of its own) clear the first.
+  bool solvedRatesKept_ = false;
+  bool solvedRatesFound_ = false;
   // Whether the last CalcTimeConstants found the steady state and its eigen
   // data, and whether it went through the symmetric form.
   bool solveOk_ = false;

@@ -406,6 +406,7 @@ bool Markov::CalcComplexEigen(double*** T, bool* isReal, double* rates, double* 
 bool Markov::IsDefective() {
   if (n < 2) return false;
   BuildGenerator(n, K, QT);
+  solvedRatesKept_ = false;
   BuildReducedMatrix(n, QT, Reduced);
   return IsDefectiveMatrix(Reduced, n - 1);
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -77,19 +79,50 @@ void Model::EvaluateStatesInForce(double V) {
   }
 }
 
-bool Model::FillStateRates(double V) {
-  if (StateRates.Size() != NS) StateRates.Resize(NS);
-  double** k = StateRates;
-  int badFrom = -1;
-  int badTo = -1;
+void Model::CompileRatePrograms() {
+  ratePrograms_.clear();
+  rateTape_.Clear();
+  for (int i = 0; i < NS; ++i)
+    for (int j = 0; j < NS; ++j)
+      if (RateInUse(i, j)) {
+        const FunctionNode* tree = Rates[i][j]->Tree.get();
+        ratePrograms_.push_back({i, j, rateTape_.Append(tree), tree});
+      }
+  rateProgramsCurrent_ = true;
+}
+
+bool Model::RateProgramsMatchTable() const {
+  std::size_t r = 0;
   for (int i = 0; i < NS; ++i)
     for (int j = 0; j < NS; ++j) {
-      k[i][j] = RateInUse(i, j) ? EvaluateRate(i, j, V) : 0.0;
-      if (badFrom < 0 && !(k[i][j] >= 0.0 && k[i][j] <= std::numeric_limits<double>::max())) {
+      if (!RateInUse(i, j)) continue;
+      if (r == ratePrograms_.size()) return false;
+      const RateProgram& program = ratePrograms_[r++];
+      if (program.From != i || program.To != j || program.Tree != Rates[i][j]->Tree.get()) return false;
+    }
+  return r == ratePrograms_.size();
+}
+
+bool Model::FillStateRates(double V) {
+  if (StateRates.Size() != NS) StateRates.Resize(NS);
+  if (!rateProgramsCurrent_) CompileRatePrograms();
+  assert(RateProgramsMatchTable());
+  double** k = StateRates;
+  for (int i = 0; i < NS; ++i) std::fill(k[i], k[i] + NS, 0.0);
+  const double x = V / ScaleVRates;
+  const std::span<const double> params(ParametersInForce(), MAXPARAMETERS);
+  for (const RateProgram& rate : ratePrograms_)
+    k[rate.From][rate.To] = rate.Program >= 0 ? rateTape_.Eval(rate.Program, x, params, w)
+                                              : EvaluateExpression(rate.Tree, x);
+  int badFrom = -1;
+  int badTo = -1;
+  for (int i = 0; i < NS && badFrom < 0; ++i)
+    for (int j = 0; j < NS; ++j)
+      if (!(k[i][j] >= 0.0 && k[i][j] <= std::numeric_limits<double>::max())) {
         badFrom = i;
         badTo = j;
+        break;
       }
-    }
   if (badFrom < 0) {
     refusedRate_ = -1;
     return true;

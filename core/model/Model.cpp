@@ -128,6 +128,7 @@ void Model::CopyFrom(const Model& source) {
 
 void Model::UpdateAfterChange() {
   Tree.reset();
+  rateProgramsCurrent_ = false;
   ChannelSpectrum.Prepared = TransporterSpectrum.Prepared = false;
   VariablesValid = CheckVariables() ? 1 : 0;
   Solved = JumpPrepared = AutocovariancePrepared = SubsetsDetermined = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/engine/Markov.h"
 #include "core/engine/NoiseSpectrum.h"
@@ -11,6 +12,7 @@
 #include "core/engine/RungeKutta.h"
 #include "core/model/StimulusFunctions.h"
 #include "core/model/SolutionContext.h"
+#include "core/expr/ExpressionTape.h"
 #include "core/expr/FunctionEntry.h"
 #include "core/expr/FunctionNode.h"
 #include "core/model/EffectiveState.h"
@@ -278,6 +280,10 @@ class Model : public Markov {
   double EvaluateRate(int i, int j, double V) const;
   // StateRates at V; false when a rate is negative or not finite.
   bool FillStateRates(double V);
+  // Lays out the rates in use for FillStateRates.
+  void CompileRatePrograms();
+  // True when the compiled rates are those of the rate table.
+  bool RateProgramsMatchTable() const;
   void ExpandToAllStates(const double* q, double* p) const;
   void SumOverGroups(const double* p, double* q) const;
   double EffectiveChannelCurrent(const double* q) const;
@@ -298,6 +304,19 @@ class Model : public Markov {
   // reported last, -1 when the last voltage had none.
   int refusedRate_ = -1;
   Markov groupSolver_;
+  // The rates in use in row order, each as a program of rateTape_ or, where
+  // the tape takes no program, as its tree (not owned). Compiled by the first
+  // FillStateRates after UpdateAfterChange, which every edit of the rate
+  // table calls.
+  struct RateProgram {
+    int From = 0;
+    int To = 0;
+    int Program = -1;
+    const FunctionNode* Tree = nullptr;
+  };
+  std::vector<RateProgram> ratePrograms_;
+  ExpressionTape rateTape_;
+  bool rateProgramsCurrent_ = false;
   double allStatesWork_[MAXSTATESMODEL] = {};
   double effectiveWork_[MAXSTATESMODEL] = {};
   // The storage SpectralTensor points into; replaced by AllocSpectralTensor.

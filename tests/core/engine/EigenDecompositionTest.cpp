@@ -158,3 +158,63 @@ TEST(SymmetricEigenDecompose, EigenvaluesMatchKnownSpectra) {
 }
 
 }  // namespace
+
+namespace {
+
+// |u . v| for unit vectors u and v: 1 when they are parallel, whatever their signs.
+double Alignment(const double* u, const std::vector<double>& v) {
+  double dot = 0.0;
+  for (std::size_t k = 0; k < v.size(); ++k) dot += u[k] * v[k];
+  return std::fabs(dot);
+}
+
+// The vectors of both symmetric paths against closed forms: a tridiagonal
+// Toeplitz matrix has sqrt(2 / (n + 1)) sin((i + 1) m pi / (n + 1)) for its
+// m-th eigenvalue; H diag(lambda) H has the column k of H for lambda[k].
+TEST(SymmetricEigenDecompose, EigenvectorsMatchKnownForms) {
+  const int n = 40;
+  Square<double> t(n), tv(n);
+  for (int i = 0; i < n; ++i) {
+    t[i][i] = -3.0;
+    if (i + 1 < n) t[i][i + 1] = t[i + 1][i] = 1.25;
+  }
+  std::vector<double> lambda(n);
+  ASSERT_TRUE(SymmetricEigenDecompose(t(), n, lambda.data(), tv()));
+  for (int i = 0; i < n; ++i) {
+    const int m = n - i;
+    std::vector<double> expected(n);
+    for (int k = 0; k < n; ++k) expected[k] = std::sqrt(2.0 / (n + 1)) * std::sin((k + 1) * m * M_PI / (n + 1));
+    EXPECT_NEAR(Alignment(tv[i], expected), 1.0, 1e-12) << i;
+  }
+
+  const int d = 30;
+  std::vector<long double> h(d);
+  long double hh = 0.0L;
+  for (int i = 0; i < d; ++i) {
+    h[i] = std::cos(0.3L + 1.1L * i);
+    hh += h[i] * h[i];
+  }
+  Square<double> a(d), av(d);
+  std::vector<std::vector<double>> columns(d, std::vector<double>(d));
+  for (int i = 0; i < d; ++i)
+    for (int k = 0; k < d; ++k)
+      columns[k][i] = static_cast<double>((i == k ? 1.0L : 0.0L) - 2.0L * h[i] * h[k] / hh);
+  for (int i = 0; i < d; ++i)
+    for (int j = 0; j < d; ++j) {
+      long double sum = 0.0L;
+      for (int k = 0; k < d; ++k) {
+        const long double hik = (i == k ? 1.0L : 0.0L) - 2.0L * h[i] * h[k] / hh;
+        const long double hjk = (j == k ? 1.0L : 0.0L) - 2.0L * h[j] * h[k] / hh;
+        sum += hik * (-1.0L - k) * hjk;
+      }
+      a[i][j] = static_cast<double>(sum);
+    }
+  std::vector<double> values(d);
+  ASSERT_TRUE(SymmetricEigenDecompose(a(), d, values.data(), av()));
+  for (int i = 0; i < d; ++i) {
+    EXPECT_NEAR(values[i], -d + i, 1e-12) << i;
+    EXPECT_NEAR(Alignment(av[i], columns[d - 1 - i]), 1.0, 1e-12) << i;
+  }
+}
+
+}  // namespace

@@ -65,6 +65,32 @@ TEST_F(MarkovTest, TwoStatesMatchTheAnalyticSolution) {
       EXPECT_NEAR(m.CalcAutocovariance(t1, t2), 0.25 * 0.75 * std::exp(-4.0 * t2), 1e-13) << t1 << " " << t2;
 }
 
+// The time constants reuse the steady state of SetRates only while K holds
+// the rates it solved: rates written into K afterwards are solved afresh,
+// also when the generator was rebuilt from them in between.
+TEST_F(MarkovTest, TimeConstantsFollowRatesWrittenAfterSetRates) {
+  for (bool rebuilt : {false, true}) {
+    SCOPED_TRACE(rebuilt);
+    LoadRates(m, kTwo);
+    ASSERT_TRUE(m.SetRates(m.K));
+    double tau = 0.0;
+    ASSERT_TRUE(m.GetTimeConstants(&tau));
+    EXPECT_NEAR(tau, 0.25, 1e-14);
+    // k01 = 1, k10 = 4: p = (4/5, 1/5), tau = 1/5.
+    m.K[0][1] = 1.0;
+    m.K[1][0] = 4.0;
+    if (rebuilt) {
+      EXPECT_FALSE(m.IsDefective());
+    }
+    ASSERT_TRUE(m.GetTimeConstants(&tau));
+    EXPECT_NEAR(tau, 0.2, 1e-14);
+    double p[2];
+    ASSERT_TRUE(m.GetSteadyState(p));
+    EXPECT_NEAR(p[0], 0.8, 1e-14);
+    EXPECT_NEAR(p[1], 0.2, 1e-14);
+  }
+}
+
 TEST_F(MarkovTest, RelaxationFollowsTheReferenceIntegration) {
   const std::vector<std::vector<double>> starts = {{1, 0, 0}, {0, 0.3, 0.7}};
   for (const Named& chain : kChains) {

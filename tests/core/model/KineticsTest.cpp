@@ -77,6 +77,25 @@ TEST_P(ClosedOpenAtVoltage, MatchesTheTwoStateSolution) {
 
 INSTANTIATE_TEST_SUITE_P(Voltages, ClosedOpenAtVoltage, ::testing::Values(-60.0, 0.0, 35.0));
 
+// Each voltage evaluates the rates as last edited; a rate reading P[0] (0
+// for a rate) is evaluated from its tree, the others from their programs.
+TEST(Kinetics, RatesEditedBetweenVoltagesAreTheOnesSolved) {
+  auto model = ClosedOpen();
+  double I = 0.0, p[2] = {}, tau = 0.0;
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  ASSERT_TRUE(model->GetSteadyState(&I, p));
+  EXPECT_NEAR(p[1], 0.3, 1e-14);
+  ASSERT_TRUE(model->SetRate(1, 0, "10+P[0]", 0, 1));
+  ASSERT_TRUE(model->SetVoltage(0.0, true));
+  ASSERT_TRUE(model->GetSteadyState(&I, p));
+  EXPECT_NEAR(p[1], 0.75, 1e-14);
+  ASSERT_TRUE(model->GetTimeConstants(&tau));
+  EXPECT_NEAR(tau, 1.0 / 40.0, 1e-15);
+  ASSERT_TRUE(model->SetVoltage(25.0, true));
+  ASSERT_TRUE(model->GetSteadyState(&I, p));
+  EXPECT_NEAR(p[1], 30.0 * M_E / (30.0 * M_E + 10.0), 1e-14);
+}
+
 TEST(Kinetics, CurrentScaleDividesOnlyWhileSwitchedOn) {
   auto model = ClosedOpen();
   model->ScaleCurrent = 4.0;
