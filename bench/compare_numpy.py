@@ -4,11 +4,15 @@ bench_simulation done with numpy and scipy, for a side-by-side comparison.
 Run with the system python (numpy and scipy from the distribution):
     /usr/bin/python3 bench/compare_numpy.py [repeats] [sweep|models|course|integration|simulation ...]
 Prints the median time of each case over the repeats; all parts unless some
-are named."""
+are named. OpenBLAS runs on one thread, as in the program."""
 
+import os
 import statistics
 import sys
 import time
+
+# Before numpy loads OpenBLAS, which reads it once.
+os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
 
 import numpy as np
 from scipy.integrate import solve_ivp
