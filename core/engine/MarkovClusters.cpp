@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "core/engine/EigenDecomposition.h"
@@ -10,14 +12,62 @@
 namespace {
 
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-// Eigenvalues this close relative to their size are examined as a possible
-// cluster: an eigenvalue of multiplicity m splits by about epsilon^(1/m).
-constexpr double kNear = 1e-2;
+// The largest multiplicity looked for: beyond it the spread of a cluster is a
+// sizeable part of the eigenvalue, and any dense spectrum would pass the test.
+constexpr int kMaxMultiplicity = 6;
+// How far the power sums of a cluster's deviations may be from 0, relative to
+// the sums of their magnitudes.
+constexpr double kPolygonTolerance = 0.25;
 // Two computed eigenvalues whose distance is within this many times their
 // first-order error bound, epsilon |A| / |y' x|, cannot be told apart.
 constexpr double kBoundFactor = 64.0;
 
 bool CountsAsReal(complex z) { return std::fabs(z.imag()) <= 1e-12 * std::fabs(z.real()); }
+
+// A defective eigenvalue mu of multiplicity c comes out as c values on a circle
+// of radius about (epsilon |A|)^(1/c) |mu|^(1 - 1/c), at the corners of a
+// regular polygon (around it, so the powers 2 .. c - 1 of their deviations from
+// their mean sum to about 0). True when some c values lie that close in that
+// shape, so that the spectrum is worth the second, costlier decomposition; the
+// crowded spectrum of a large dense model has near values, but no polygons.
+bool HasPossibleCluster(const complex* mu, int m, double normA) {
+  const int largest = std::min(kMaxMultiplicity, m);
+  std::vector<double> radius(static_cast<std::size_t>(largest + 1));
+  std::vector<std::pair<double, int>> near;
+  for (int i = 0; i < m; ++i) {
+    const double size = std::abs(mu[i]);
+    for (int c = 2; c <= largest; ++c)
+      radius[static_cast<std::size_t>(c)] = 2.0 * size * std::pow(kEpsilon * normA / size, 1.0 / c);
+    // The radius grows with the multiplicity: only values within the widest
+    // can belong to a cluster of mu[i].
+    const double widest = radius[static_cast<std::size_t>(largest)] * radius[static_cast<std::size_t>(largest)];
+    near.clear();
+    for (int j = 0; j < m; ++j)
+      if (j != i && std::norm(mu[j] - mu[i]) <= widest) near.emplace_back(std::norm(mu[j] - mu[i]), j);
+    std::sort(near.begin(), near.end());
+    for (int c = 2; c <= largest && c - 2 < static_cast<int>(near.size()); ++c) {
+      const double reach = radius[static_cast<std::size_t>(c)];
+      if (near[static_cast<std::size_t>(c - 2)].first > reach * reach) continue;
+      const auto member = [&](int k) { return k == 0 ? mu[i] : mu[near[static_cast<std::size_t>(k - 1)].second]; };
+      complex mean = 0.0;
+      for (int k = 0; k < c; ++k) mean += member(k);
+      mean /= static_cast<double>(c);
+      bool polygon = true;
+      for (int power = 2; power < c && polygon; ++power) {
+        complex sum = 0.0;
+        double magnitudes = 0.0;
+        for (int k = 0; k < c; ++k) {
+          const complex deviation = member(k) - mean;
+          sum += std::pow(deviation, power);
+          magnitudes += std::pow(std::abs(deviation), power);
+        }
+        polygon = std::abs(sum) <= kPolygonTolerance * magnitudes;
+      }
+      if (polygon) return true;
+    }
+  }
+  return false;
+}
 
 int Root(int* parent, int i) {
   while (parent[i] != i) i = parent[i] = parent[parent[i]];
@@ -40,21 +90,17 @@ bool Markov::MergeDefectiveClusters() {
         mu[j] = complex(-1.0 / Taus[j], 1.0 / Taus[j + 1]);
         mu[j + 1] = std::conj(mu[j]);
       });
-  bool near = false;
-  for (int i = 0; i < m && !near; ++i)
-    for (int j = i + 1; j < m && !near; ++j)
-      near = std::abs(mu[i] - mu[j]) <= kNear * std::fmax(std::abs(mu[i]), std::abs(mu[j]));
-  if (!near) return false;
+  double normA = 0.0;
+  for (int i = 0; i < m; ++i)
+    for (int j = 0; j < m; ++j) normA += WorkReduced[i][j] * WorkReduced[i][j];
+  normA = std::sqrt(normA);
+  if (!HasPossibleCluster(mu, m, normA)) return false;
 
   double* lambda = work_;
   bool* flags = flags_;
   double** R = RightVectors;
   double** L = LeftVectors;
   if (!EigenDecomposeReal(true, true, WorkReduced, m, lambda, R, L, flags)) return false;
-  double normA = 0.0;
-  for (int i = 0; i < m; ++i)
-    for (int j = 0; j < m; ++j) normA += WorkReduced[i][j] * WorkReduced[i][j];
-  normA = std::sqrt(normA);
   // kappa = 1 / |y' x| of each unit left and right eigenvector pair.
   double* kappa = weights2_;
   ForEachPackedTerm(
