@@ -205,22 +205,30 @@ def integration(rtol):
 # The 5-state chain of bench_simulation, vectorised over the channels: the
 # transition matrix of each voltage, one uniform per channel and sample, and
 # the open-channel noise as one Gaussian per channel and sample.
-def simulation(channels, samples):
-    n = 5
-    dt = 1e-4
-    rng = np.random.default_rng(5489)
+SIMULATED_STATES = 5
+SIMULATION_DT = 1e-4
+
+
+# The transition matrix over one sample of the simulated 5-state chain at v.
+def simulation_transition(v):
+    n = SIMULATED_STATES
     i = np.arange(n - 1)
+    k = np.zeros((n, n))
+    k[i, i + 1] = 400.0 * np.exp(0.7 * v / 25.0)
+    k[i + 1, i] = 150.0 * np.exp(-0.7 * v / 25.0)
+    lam, vec = np.linalg.eig(generator(k).T)
+    return ((vec * np.exp(lam * SIMULATION_DT)) @ np.linalg.inv(vec)).real
+
+
+def simulation(channels, samples):
+    n = SIMULATED_STATES
+    rng = np.random.default_rng(5489)
     current = np.zeros(n)
     sigma = np.full(n, 0.05)
     sigma[-1] = 0.2
 
     def transition(v):
-        k = np.zeros((n, n))
-        k[i, i + 1] = 400.0 * np.exp(0.7 * v / 25.0)
-        k[i + 1, i] = 150.0 * np.exp(-0.7 * v / 25.0)
-        lam, vec = np.linalg.eig(generator(k).T)
-        p = (vec * np.exp(lam * dt)) @ np.linalg.inv(vec)
-        return np.cumsum(p.real, axis=1)
+        return np.cumsum(simulation_transition(v), axis=1)
 
     voltages = (-80.0, 0.0, -40.0)
     bounds = (0, 10, 60, samples)
@@ -246,21 +254,14 @@ def simulation(channels, samples):
 # the transition matrix; the noise of c channels in a state is one Gaussian
 # of deviation sqrt(c) sigma.
 def multinomial_simulation(channels, samples):
-    n = 5
-    dt = 1e-4
+    n = SIMULATED_STATES
     rng = np.random.default_rng(5489)
-    i = np.arange(n - 1)
     current = np.zeros(n)
     sigma = np.full(n, 0.05)
     sigma[-1] = 0.2
 
     def transition(v):
-        k = np.zeros((n, n))
-        k[i, i + 1] = 400.0 * np.exp(0.7 * v / 25.0)
-        k[i + 1, i] = 150.0 * np.exp(-0.7 * v / 25.0)
-        lam, vec = np.linalg.eig(generator(k).T)
-        p = ((vec * np.exp(lam * dt)) @ np.linalg.inv(vec)).real
-        p = np.clip(p, 0.0, None)
+        p = np.clip(simulation_transition(v), 0.0, None)
         return p / p.sum(axis=1, keepdims=True)
 
     voltages = (-80.0, 0.0, -40.0)

@@ -25,12 +25,7 @@ struct StepBudget : PlotViewFixture, ::testing::Test {
   StepBudget() {
     document.model = channel.Build();
     Params& s = Settings();
-    s.VHold = -80.0;
-    s.V1 = 40.0;
-    s.V2 = -120.0;
-    s.t0 = 1.0;
-    s.t1 = 2.0;
-    s.t2 = 2.0;
+    SetJumpProtocol(s);
     s.PCode[0] = 2;
     s.PCode[1] = s.PCode[2] = s.PCode[3] = 0;
   }

@@ -15,12 +15,7 @@ struct TimeCourseRun : PlotViewFixture, ::testing::Test {
   TimeCourseRun() {
     document.model = channel.Build();
     Params& s = Settings();
-    s.VHold = -80.0;
-    s.V1 = 40.0;
-    s.V2 = -120.0;
-    s.t0 = 1.0;
-    s.t1 = 2.0;
-    s.t2 = 2.0;
+    SetJumpProtocol(s);
     s.dt = 0.125;
     s.PCode[0] = 2;
     s.PCode[1] = s.PCode[2] = s.PCode[3] = 0;

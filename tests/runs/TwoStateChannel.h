@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/model/Model.h"
+#include "protocols/Params.h"
 #include "tests/core/model/KineticModels.h"
 #include "tests/runs/TableRows.h"
 
@@ -36,6 +37,17 @@ struct TwoStateChannel {
 };
 
 
+
+// The jump protocol of the time runs' tests: from -80 mV to 40 mV for 2 time
+// units after 1 at the holding potential, then to -120 mV for 2.
+inline void SetJumpProtocol(Params& s) {
+  s.VHold = -80.0;
+  s.V1 = 40.0;
+  s.V2 = -120.0;
+  s.t0 = 1.0;
+  s.t1 = 2.0;
+  s.t2 = 2.0;
+}
 
 // The largest error of the expected value written with 6 significant digits.
 inline double SixDigits(double expected) { return 5.01e-6 * std::fabs(expected); }

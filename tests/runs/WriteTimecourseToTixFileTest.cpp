@@ -129,12 +129,7 @@ struct TixFileRun : PlotViewFixture, ::testing::Test {
     document.path = scratch / "model.mod";
     services->temporaryFolder = scratch / "temp";
     Params& s = Settings();
-    s.VHold = -80.0;
-    s.V1 = 40.0;
-    s.V2 = -120.0;
-    s.t0 = 1.0;
-    s.t1 = 2.0;
-    s.t2 = 2.0;
+    SetJumpProtocol(s);
     s.dt = 0.125;
   }
 
