@@ -34,15 +34,24 @@ inline std::unique_ptr<Model> MakeVariableChain(int n) {
   return model;
 }
 
-// A chain with rates forward * exp(slope V/25) and backward * exp(-slope V/25),
-// the last state open with the current A[3]*(V-A[4]).
-inline std::unique_ptr<Model> MakeExponentialChain(int n, double forward, double backward, double reversal) {
+// n states without rates, the last open with the current A[3]*(V-A[4]),
+// A[3] = 0.02 and A[4] = 0.
+inline std::unique_ptr<Model> MakeStatesLastOpen(int n) {
   auto model = std::make_unique<Model>();
   for (int i = 0; i < n; ++i) {
     State s;
     s.Current = i == n - 1 ? "A[3]*(V-A[4])" : "0";
     model->AddState(s);
   }
+  model->A[3] = 0.02;
+  model->A[4] = 0.0;
+  return model;
+}
+
+// A chain with rates forward * exp(slope V/25) and backward * exp(-slope V/25),
+// the last state open with the current A[3]*(V-A[4]).
+inline std::unique_ptr<Model> MakeExponentialChain(int n, double forward, double backward, double reversal) {
+  auto model = MakeStatesLastOpen(n);
   for (int i = 0; i + 1 < n; ++i) {
     model->SetRate(i, i + 1, "A[0]*EXP(A[2]*V/25)", 0, 1);
     model->SetRate(i + 1, i, "A[1]*EXP(-A[2]*V/25)", 0, 1);
@@ -50,7 +59,6 @@ inline std::unique_ptr<Model> MakeExponentialChain(int n, double forward, double
   model->A[0] = forward;
   model->A[1] = backward;
   model->A[2] = 0.7;
-  model->A[3] = 0.02;
   model->A[4] = reversal;
   return model;
 }
@@ -69,17 +77,10 @@ inline double DenseRateScale(int i, int j) { return 10.0 * (1 + (3 * i + 7 * j) 
 inline double DenseRateSlope(int i, int j) { return 0.005 * ((i + 2 * j) % 9 - 4); }
 
 inline std::unique_ptr<Model> MakeDenseModel(int n) {
-  auto model = std::make_unique<Model>();
-  for (int i = 0; i < n; ++i) {
-    State s;
-    s.Current = i == n - 1 ? "A[3]*(V-A[4])" : "0";
-    model->AddState(s);
-  }
+  auto model = MakeStatesLastOpen(n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j)
       if (i != j) model->SetRate(i, j, ExponentialRateText(DenseRateScale(i, j), DenseRateSlope(i, j)), 0, 1);
-  model->A[3] = 0.02;
-  model->A[4] = 0.0;
   return model;
 }
 
@@ -89,12 +90,7 @@ inline std::unique_ptr<Model> MakeDenseModel(int n) {
 // balance but not a chain. The last state is open.
 inline std::unique_ptr<Model> MakeGridModel(int n) {
   constexpr int kColumns = 10;
-  auto model = std::make_unique<Model>();
-  for (int i = 0; i < n; ++i) {
-    State s;
-    s.Current = i == n - 1 ? "A[3]*(V-A[4])" : "0";
-    model->AddState(s);
-  }
+  auto model = MakeStatesLastOpen(n);
   for (int i = 0; i < n; ++i) {
     if ((i + 1) % kColumns != 0 && i + 1 < n) {
       model->SetRate(i, i + 1, "A[0]*EXP(A[1]*V)", 0, 1);
@@ -108,8 +104,6 @@ inline std::unique_ptr<Model> MakeGridModel(int n) {
   model->A[0] = 200.0;
   model->A[1] = 0.02;
   model->A[2] = 150.0;
-  model->A[3] = 0.02;
-  model->A[4] = 0.0;
   model->A[5] = 80.0;
   model->A[6] = 0.01;
   model->A[7] = 120.0;
@@ -123,18 +117,11 @@ inline double StarRateScale(int k, bool out) { return out ? 20.0 + 5.0 * (k % 13
 inline double StarRateSlope(int k, bool out) { return (out ? 0.001 : -0.001) * (10 + k % 7); }
 
 inline std::unique_ptr<Model> MakeStarModel(int n) {
-  auto model = std::make_unique<Model>();
-  for (int i = 0; i < n; ++i) {
-    State s;
-    s.Current = i == n - 1 ? "A[3]*(V-A[4])" : "0";
-    model->AddState(s);
-  }
+  auto model = MakeStatesLastOpen(n);
   for (int k = 1; k < n; ++k) {
     model->SetRate(0, k, ExponentialRateText(StarRateScale(k, true), StarRateSlope(k, true)), 0, 1);
     model->SetRate(k, 0, ExponentialRateText(StarRateScale(k, false), StarRateSlope(k, false)), 0, 1);
   }
-  model->A[3] = 0.02;
-  model->A[4] = 0.0;
   return model;
 }
 
