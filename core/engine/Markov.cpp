@@ -10,6 +10,7 @@
 #include "core/engine/EigenDecomposition.h"
 #include "core/engine/MatrixExponential.h"
 #include "core/engine/SlowEigenpairs.h"
+#include "core/engine/SlowGeneralEigenpairs.h"
 #include "core/util/Alert.h"
 #include "core/util/ForEachPackedTerm.h"
 #include "core/util/ValueBoxes.h"
@@ -303,12 +304,25 @@ bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausO
     BuildGenerator(size, k, WorkGenerator);
     BuildReducedMatrix(size, WorkGenerator, WorkReduced);
     if (!EigenDecomposeReal(R != nullptr, false, WorkReduced, m, tausOut, R, nullptr, isReal)) solveOk_ = false;
+    else if (HasSlowGeneralEigenvalues(m, tausOut, isReal)) RefineSlowEigenvalues(size, k, tausOut, R);
     allReal = AllTrue(isReal, m);
     for (int j = 0; j < m; ++j) tausOut[j] = 1.0 / std::fabs(tausOut[j]);
     if (!allReal) ComplexEigen = true;
   }
   if (!solveOk_) steadyStateFound_ = false;
   return allReal;
+}
+
+// The slow eigenvalues are refined from their vectors, which the eigenvalues
+// alone then need too; RightVectors is free outside a preparation. Without
+// vectors, or when the refinement fails, the decomposition's values stay.
+void Markov::RefineSlowEigenvalues(int size, double** k, double* lambda, double** R) {
+  const int m = size - 1;
+  if (!R) {
+    R = RightVectors;
+    if (!EigenDecomposeReal(true, false, WorkReduced, m, lambda, R, nullptr, IsReal)) return;
+  }
+  RefineSlowGeneralEigenpairs(size, k, lambda, IsReal, R);
 }
 
 bool Markov::GetTimeConstants(double* out) {
