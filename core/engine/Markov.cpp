@@ -313,16 +313,16 @@ bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausO
   return allReal;
 }
 
-// The slow eigenvalues are refined from their vectors, which the eigenvalues
-// alone then need too; RightVectors is free outside a preparation. Without
-// vectors, or when the refinement fails, the decomposition's values stay.
+// Slow eigenvalues are refined with the whole basis, from the vectors, which
+// the eigenvalues alone then need too; RightVectors is free outside a
+// preparation. When the refinement fails the decomposition's values stay.
 void Markov::RefineSlowEigenvalues(int size, double** k, double* lambda, double** R) {
   const int m = size - 1;
   if (!R) {
     R = RightVectors;
     if (!EigenDecomposeReal(true, false, WorkReduced, m, lambda, R, nullptr, IsReal)) return;
   }
-  RefineSlowGeneralEigenpairs(size, k, lambda, IsReal, R);
+  RefineGeneralEigenpairs(size, k, lambda, IsReal, R);
 }
 
 bool Markov::GetTimeConstants(double* out) {

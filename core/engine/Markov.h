@@ -19,8 +19,8 @@
 // (pi_i K[i][j] = pi_j K[j][i]) is decomposed through the symmetric form
 // D^(1/2) Q D^(-1/2), D = diag(pi): real eigenvalues and orthonormal vectors,
 // the slow ones refined where the rates span many decades. Other chains use the eigen decomposition of the reduced matrix (the last
-// state eliminated through normalisation), whose slow eigenpairs are refined
-// in turn when the rates span many decades; where its eigenvector matrix is
+// state eliminated through normalisation), whose eigenpairs are refined in
+// turn when the rates span many decades; where its eigenvector matrix is
 // ill-conditioned (a defective or nearly defective generator), or where the
 // amplitudes do not reproduce the start, time courses and transition
 // matrices come from exp(Q t) by scaling and squaring.
@@ -187,8 +187,8 @@ class Markov {
   bool HasDetailedBalance(int size, double** k, const double* p);
   // The symmetric form of k and its eigen decomposition: see CalcTimeConstants.
   bool SymmetricDecomposition(int size, double** k, const double* p, double* tausOut, double** R, double** L);
-  // Refines the slow packed eigenvalues lambda of the reduced matrix (in
-  // WorkReduced) of k, and their rows of R when R is given.
+  // Refines the packed eigenvalues lambda of the reduced matrix (in
+  // WorkReduced) of k, and the rows of R when R is given.
   void RefineSlowEigenvalues(int size, double** k, double* lambda, double** R);
   // Makes row size-1 of U the stationary vector sqrt(pi) (in rootP_) and the
   // other rows orthogonal to it, with their eigenvalues in lambda.

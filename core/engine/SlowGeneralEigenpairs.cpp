@@ -19,7 +19,7 @@ using Complex = std::complex<long double>;
 // A small dense b x b matrix, row-major.
 using Small = std::vector<Complex>;
 
-// Two Ritz values whose coupling exceeds this fraction of their distance are
+// Two eigenvalues whose coupling exceeds this fraction of their distance are
 // not separated by a Newton step: they stay together as they are.
 constexpr long double kCoupled = 0.1L;
 constexpr int kMaxNewtonSteps = 8;
@@ -89,18 +89,13 @@ Small Multiply(int b, const Small& x, const Small& y) {
   return z;
 }
 
-// The slow members of the packed list: each real entry once, each pair as
-// its eigenvalue a + ib and the conjugate.
-std::vector<Member> SlowMembers(int m, const double* lambda, const bool* isReal) {
-  const double largest = LargestModulus(m, lambda, isReal);
+// The members of the packed list: each real entry once, each pair as its
+// eigenvalue a + ib and the conjugate.
+std::vector<Member> Members(int m, const bool* isReal) {
   std::vector<Member> members;
   ForEachPackedTerm(
-      m, isReal,
+      m, isReal, [&](int j) { members.push_back({j, false, false}); },
       [&](int j) {
-        if (IsSlowEigenvalue(std::fabs(lambda[j]), largest)) members.push_back({j, false, false});
-      },
-      [&](int j) {
-        if (!IsSlowEigenvalue(Modulus(lambda, isReal, j), largest)) return;
         members.push_back({j, true, false});
         members.push_back({j, true, true});
       });
@@ -235,12 +230,11 @@ bool HasSlowGeneralEigenvalues(int m, const double* lambda, const bool* isReal) 
   return slow;
 }
 
-bool RefineSlowGeneralEigenpairs(int n, double** k, double* lambda, const bool* isReal, double** R) {
+bool RefineGeneralEigenpairs(int n, double** k, double* lambda, const bool* isReal, double** R) {
   assert(n >= 2 && k != nullptr && lambda != nullptr && isReal != nullptr && R != nullptr);
   const int m = n - 1;
-  const std::vector<Member> members = SlowMembers(m, lambda, isReal);
+  const std::vector<Member> members = Members(m, isReal);
   const int b = static_cast<int>(members.size());
-  if (b == 0) return true;
   std::vector<Complex> W;
   if (!LeftMembers(n, R, members, W)) return false;
   const std::vector<Complex> V = RightMembers(n, R, members);

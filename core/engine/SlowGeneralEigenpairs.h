@@ -1,15 +1,16 @@
 #pragma once
 
-// Refinement of the slow eigenpairs of a chain that is not in detailed
-// balance and whose rates span many decades. The double-precision
-// decomposition of the reduced matrix leaves every eigenvalue with an absolute
-// error of about epsilon times the largest rate, so the slow ones are wrong
-// relative to their size, and their vectors are mixed with one another by as
-// much. Here the slow right and left vectors span the trial and test spaces of
-// a two-sided Rayleigh-Ritz step: the small projected matrix (W' V)^-1 W' Q V
-// is formed in long double straight from the rates, then diagonalised by
-// Newton steps in long double, which yields the slow eigenvalues accurate
-// relative to their own size and their vectors unmixed.
+// Refinement of the eigenpairs of a chain that is not in detailed balance and
+// whose rates span many decades. The double-precision decomposition of the
+// reduced matrix leaves every eigenvalue with an absolute error of about
+// epsilon times the largest rate, so the slow ones are wrong relative to their
+// size, and the vectors are mixed with one another by as much divided by the
+// distance of their eigenvalues, enough to spoil the amplitudes of a time
+// course. Here the computed right vectors V and left vectors W (the rows of
+// the inverse of V) give the similar matrix (W' V)^-1 W' Q V, formed in long
+// double straight from the rates; Newton steps in long double diagonalise it,
+// which yields every eigenvalue accurate relative to its own size and the
+// vectors unmixed.
 
 // True when some of the m packed-real eigenvalues lambda (a real value in one
 // entry, a pair a +- ib as a, b) are so much smaller than the largest that
@@ -19,8 +20,7 @@ bool HasSlowGeneralEigenvalues(int m, const double* lambda, const bool* isReal);
 // k: rates of the n states; lambda, isReal: the n - 1 packed-real eigenvalues
 // of the reduced matrix (the first n - 1 states, the last one eliminated
 // through normalisation); R: its right eigenvectors, one row per entry, a
-// pair's real and imaginary parts in two rows. Rewrites the slow eigenvalues
-// and their rows of R (the packing stays as it is). False, changing nothing,
-// when the eigenvector matrix is singular or the refinement gives no finite
-// result.
-bool RefineSlowGeneralEigenpairs(int n, double** k, double* lambda, const bool* isReal, double** R);
+// pair's real and imaginary parts in two rows. Rewrites the eigenvalues and
+// the rows of R (the packing stays as it is). False, changing nothing, when
+// the eigenvector matrix is singular or the refinement gives no finite result.
+bool RefineGeneralEigenpairs(int n, double** k, double* lambda, const bool* isReal, double** R);
