@@ -211,6 +211,8 @@ class Markov {
   bool MergeDefectiveClusters();
   void StartDirectTimeCourse(const double* p0);
   bool DirectProbabilities(double t, double* p);
+  // E = exp(Q t) of rowGenerator_ for the direct time course.
+  bool DirectExponential(double t, double** E);
   bool DirectProbabilitiesAt(const double* times, int count, double** P);
   void AmplitudeTableInto(double** M);
   bool SpectralTransitionMatrix(double dt, double** P);
@@ -235,6 +237,9 @@ class Markov {
   // data, and whether it went through the symmetric form.
   bool solveOk_ = false;
   bool symmetric_ = false;
+  // Whether the spectrum of the last CalcTimeConstants has slow eigenvalues
+  // beside fast ones (the refinement was called for).
+  bool slowSpectrum_ = false;
   Basis basis_ = Basis::None;
   // Amplitudes holds the relaxation of the last PrepareJump or RestoreSolution.
   bool amplitudesValid_ = false;
@@ -246,6 +251,9 @@ class Markov {
   double directLastT_ = 0.0;
   double stepDt_ = 0.0;
   bool stepValid_ = false;
+  // The direct time course was started on a slow spectrum and steps with
+  // TransitionExponential; set by StartDirectTimeCourse.
+  bool directStiff_ = false;
   LazyVector<double> directStart_;
   LazyVector<double> directLast_;
   LazyMatrix<double> directStep_;

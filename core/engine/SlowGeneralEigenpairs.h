@@ -6,11 +6,12 @@
 // epsilon times the largest rate, so the slow ones are wrong relative to their
 // size, and the vectors are mixed with one another by as much divided by the
 // distance of their eigenvalues, enough to spoil the amplitudes of a time
-// course. Here the computed right vectors V and left vectors W (the rows of
-// the inverse of V) give the similar matrix (W' V)^-1 W' Q V, formed in long
-// double straight from the rates; Newton steps in long double diagonalise it,
-// which yields every eigenvalue accurate relative to its own size and the
-// vectors unmixed.
+// course. Here the residuals Q V - V diag(mu) of the computed right vectors V
+// are formed in long double straight from the rates; with the left vectors W
+// (the rows of the inverse of V) they give the similar matrix diag(mu) +
+// W' (Q V - V diag(mu)), which Newton steps diagonalise. Every product after
+// the residuals involves only small corrections, so double precision keeps
+// each eigenvalue accurate relative to its own size and the vectors unmixed.
 
 // True when some of the m packed-real eigenvalues lambda (a real value in one
 // entry, a pair a +- ib as a, b) are so much smaller than the largest that

@@ -64,6 +64,30 @@ TEST_F(MarkovStiffGeneralTest, FastBlockFeedingASlowCycleKeepsTheCycleEigenvalue
   }
 }
 
+// 0 -> 1 -> 2 -> 3 -> 4 at 1000 /s each, then 4 <-> 5 at 3e-4 and 7e-4 /s:
+// -1000 is an eigenvalue four times over in one Jordan block, beside the slow
+// -1e-3 of the pair.
+TEST_F(MarkovStiffGeneralTest, DefectiveFastBlockBesideASlowPairKeepsItsTimeConstants) {
+  const Rates k = {{0, 1000, 0, 0, 0, 0}, {0, 0, 1000, 0, 0, 0}, {0, 0, 0, 1000, 0, 0},
+                   {0, 0, 0, 0, 1000, 0}, {0, 0, 0, 0, 0, 3e-4},  {0, 0, 0, 0, 7e-4, 0}};
+  LoadRates(m, k);
+  ASSERT_TRUE(m.SetRates(m.K));
+  std::vector<double> taus(5);
+  ASSERT_TRUE(m.GetTimeConstants(taus.data()));
+  std::sort(taus.begin(), taus.end());
+  for (int j = 0; j < 4; ++j) EXPECT_NEAR(taus[j], 1e-3, 1e-3 * 1e-12) << j;
+  EXPECT_NEAR(taus[4], 1e3, 1e3 * 1e-12);
+  EXPECT_FALSE(m.HasComplexEigenvalues());
+
+  ASSERT_TRUE(m.PrepareJump(Unit(6, 0).data()));
+  for (double t : {0.0, 1e-3, 4e-3, 0.02, 300.0, 2000.0}) {
+    double p[6];
+    ASSERT_TRUE(m.GetProbabilities(t, p));
+    const QuadMatrix reference = QuadExponential(k, t);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(p[i], static_cast<double>(reference[0][i]), 1e-13) << t << " " << i;
+  }
+}
+
 struct StiffCase {
   std::string name;
   Rates k;
@@ -78,12 +102,12 @@ std::complex<double> PackedEigenvalue(const std::vector<double>& taus, Markov& m
 }
 
 TEST_F(MarkovStiffGeneralTest, StiffStarCyclesAndGridsFollowTheQuadReference) {
-  // The grid at 8 decades has amplitudes whose error estimate sends its time
-  // course to the direct exp(Q t) path, whose rounding grows with t.
+  // The grid at 8 decades goes to the direct exp(Q t) path: the error
+  // estimate of its amplitudes is beyond the time-course tolerance.
   const std::vector<StiffCase> cases = {
       {"star cycle, 8 decades", StarCycle(30, 8.0), 1e-10, 1e-14},
       {"star cycle, 12 decades", StarCycle(30, 12.0), 1e-10, 1e-14},
-      {"grid, 8 decades", StiffGrid(7, 8.0), 1e-10, 5e-9},
+      {"grid, 8 decades", StiffGrid(7, 8.0), 1e-10, 1e-14},
       {"grid, 12 decades", StiffGrid(7, 12.0), 1e-10, 1e-14},
   };
   for (const StiffCase& c : cases) {

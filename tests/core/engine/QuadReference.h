@@ -83,6 +83,25 @@ inline QuadMatrix QuadStep(const Rates& k, Quad h) {
   return sum;
 }
 
+// exp(Q t): the step t / 2^s with L t / 2^s <= 1, squared s times.
+inline QuadMatrix QuadExponential(const Rates& k, double t) {
+  Quad L = 0;
+  for (const auto& row : k) {
+    Quad exit = 0;
+    for (double rate : row) exit += rate;
+    if (exit > L) L = exit;
+  }
+  int squarings = 0;
+  Quad h = t;
+  while (L * h > 1) {
+    h /= 2;
+    ++squarings;
+  }
+  QuadMatrix p = QuadStep(k, h);
+  for (int s = 0; s < squarings; ++s) p = QuadProduct(p, p);
+  return p;
+}
+
 // The eigenvalue of the generator nearest sigma: inverse iteration with the
 // shift renewed from the iterates, each shift with its own LU.
 inline std::complex<double> QuadEigenvalueNear(const Rates& k, std::complex<double> sigma) {
