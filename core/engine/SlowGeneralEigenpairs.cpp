@@ -25,6 +25,9 @@ using Complex = std::complex<double>;
 constexpr double kCoupled = 0.1;
 constexpr int kMaxNewtonSteps = 8;
 constexpr double kConverged = 4.0 * std::numeric_limits<double>::epsilon();
+// The work grows as the cube of the states and the storage as the square;
+// larger chains keep the decomposition's own accuracy.
+constexpr int kMaxRefinedStates = 400;
 
 double Modulus(const double* lambda, const bool* isReal, int j) {
   return isReal[j] ? std::fabs(lambda[j]) : std::hypot(lambda[j], lambda[j + 1]);
@@ -170,7 +173,7 @@ bool Diagonalise(int b, std::vector<Complex>& mu, std::vector<Complex>& E, std::
   const std::size_t bb = static_cast<std::size_t>(b) * b;
   Y.assign(bb, Complex(0.0));
   for (int r = 0; r < b; ++r) Y[static_cast<std::size_t>(r) * b + r] = 1.0;
-  std::vector<Complex> X(bb), next(bb), step(bb), product(bb);
+  std::vector<Complex> X(bb), next(bb), step(bb);
   std::vector<lapack_int> pivots(b);
   for (int s = 0; s < kMaxNewtonSteps; ++s) {
     double largest = 0.0;
@@ -219,6 +222,7 @@ bool HasSlowGeneralEigenvalues(int m, const double* lambda, const bool* isReal) 
 
 bool RefineGeneralEigenpairs(int n, double** k, double* lambda, const bool* isReal, double** R) {
   assert(n >= 2 && k != nullptr && lambda != nullptr && isReal != nullptr && R != nullptr);
+  if (n > kMaxRefinedStates) return false;
   const int m = n - 1;
   const std::vector<Member> members = Members(m, isReal);
   const int b = static_cast<int>(members.size());

@@ -22,6 +22,7 @@ bool HasSlowGeneralEigenvalues(int m, const double* lambda, const bool* isReal);
 // of the reduced matrix (the first n - 1 states, the last one eliminated
 // through normalisation); R: its right eigenvectors, one row per entry, a
 // pair's real and imaginary parts in two rows. Rewrites the eigenvalues and
-// the rows of R (the packing stays as it is). False, changing nothing, when
-// the eigenvector matrix is singular or the refinement gives no finite result.
+// the rows of R (the packing stays as it is). False, changing nothing, for
+// more than 400 states, or when the eigenvector matrix is singular or the
+// refinement gives no finite result.
 bool RefineGeneralEigenpairs(int n, double** k, double* lambda, const bool* isReal, double** R);
