@@ -10,6 +10,7 @@
 #include "core/engine/EigenDecomposition.h"
 #include "core/engine/MatrixExponential.h"
 #include "core/engine/SlowEigenpairs.h"
+#include "core/engine/SlowGeneralEigenpairs.h"
 #include "core/util/Alert.h"
 #include "core/util/ForEachPackedTerm.h"
 #include "core/util/ValueBoxes.h"
@@ -218,6 +219,7 @@ bool Markov::SymmetricDecomposition(int size, double** k, const double* p, doubl
   // Slow eigenvalues are refined from their vectors, which the eigenvalues
   // alone then need too; LeftVectors is free outside a preparation.
   const bool slow = HasSlowEigenvalues(size, lambda);
+  slowSpectrum_ = slow;
   if (!L && slow) {
     L = LeftVectors;
     if (!SymmetricEigenDecompose(S, size, lambda, L)) return false;
@@ -296,19 +298,36 @@ bool Markov::CalcTimeConstants(int size, double** k, double* pOut, double* tausO
   solveOk_ = solved ? solvedRatesFound_ : stationary_.Solve(size, k, pOut);
   symmetric_ = solveOk_ && HasDetailedBalance(size, k, pOut);
   bool allReal = true;
+  slowSpectrum_ = false;
   if (symmetric_) {
     solveOk_ = SymmetricDecomposition(size, k, pOut, tausOut, R, L);
     for (int j = 0; j < m; ++j) isReal[j] = true;
   } else {
     BuildGenerator(size, k, WorkGenerator);
     BuildReducedMatrix(size, WorkGenerator, WorkReduced);
-    if (!EigenDecomposeReal(R != nullptr, false, WorkReduced, m, tausOut, R, nullptr, isReal)) solveOk_ = false;
+    if (!EigenDecomposeReal(R != nullptr, false, WorkReduced, m, tausOut, R, nullptr, isReal))
+      solveOk_ = false;
+    else
+      slowSpectrum_ = HasSlowGeneralEigenvalues(m, tausOut, isReal);
+    if (slowSpectrum_) RefineSlowEigenvalues(size, k, tausOut, R);
     allReal = AllTrue(isReal, m);
     for (int j = 0; j < m; ++j) tausOut[j] = 1.0 / std::fabs(tausOut[j]);
     if (!allReal) ComplexEigen = true;
   }
   if (!solveOk_) steadyStateFound_ = false;
   return allReal;
+}
+
+// Slow eigenvalues are refined with the whole basis, from the vectors, which
+// the eigenvalues alone then need too; RightVectors is free outside a
+// preparation. When the refinement fails the decomposition's values stay.
+void Markov::RefineSlowEigenvalues(int size, double** k, double* lambda, double** R) {
+  const int m = size - 1;
+  if (!R) {
+    R = RightVectors;
+    if (!EigenDecomposeReal(true, false, WorkReduced, m, lambda, R, nullptr, IsReal)) return;
+  }
+  RefineGeneralEigenpairs(size, k, lambda, IsReal, R);
 }
 
 bool Markov::GetTimeConstants(double* out) {
@@ -475,7 +494,14 @@ void Markov::StartDirectTimeCourse(const double* p0) {
   for (int i = 0; i < n; ++i) directStart_[i] = directLast_[i] = p0[i];
   directLastT_ = 0.0;
   stepValid_ = false;
+  directStiff_ = slowSpectrum_;
   direct_ = true;
+}
+
+// The Pade approximant loses accuracy on the slow components of a stiff
+// chain as t grows; the series of the non-negative shifted generator keeps it.
+bool Markov::DirectExponential(double t, double** E) {
+  return directStiff_ ? TransitionExponential(rowGenerator_, n, t, E) : MatrixExponential(rowGenerator_, n, t, E);
 }
 
 // p(t) = p(t') exp(Q (t - t')) from the last time t' reached, or from the
@@ -489,7 +515,7 @@ bool Markov::DirectProbabilities(double t, double* p) {
     const double* from = onward ? last : static_cast<const double*>(directStart_);
     double** step = directStep_;
     if (!stepValid_ || std::fabs(dt - stepDt_) > 8.0 * kEpsilon * std::fmax(t, stepDt_)) {
-      stepValid_ = MatrixExponential(rowGenerator_, n, dt, step);
+      stepValid_ = DirectExponential(dt, step);
       if (!stepValid_) return false;
       stepDt_ = dt;
     }
@@ -562,7 +588,7 @@ bool Markov::DirectProbabilitiesAt(const double* times, int count, double** P) {
   bool even = H > 0.0 && count > kBlockStepCost * n;
   for (int k = block; k < count && even; ++k)
     even = std::fabs(times[k] - times[k - block] - H) <= 8.0 * kEpsilon * std::fmax(times[k], H);
-  if (!even || !MatrixExponential(rowGenerator_, n, H, blockStep_)) {
+  if (!even || !DirectExponential(H, blockStep_)) {
     for (int k = head; k < count; ++k)
       if (!DirectProbabilities(times[k], P[k])) return false;
     return true;

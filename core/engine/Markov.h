@@ -19,7 +19,8 @@
 // (pi_i K[i][j] = pi_j K[j][i]) is decomposed through the symmetric form
 // D^(1/2) Q D^(-1/2), D = diag(pi): real eigenvalues and orthonormal vectors,
 // the slow ones refined where the rates span many decades. Other chains use the eigen decomposition of the reduced matrix (the last
-// state eliminated through normalisation); where its eigenvector matrix is
+// state eliminated through normalisation), whose eigenpairs are refined in
+// turn when the rates span many decades; where its eigenvector matrix is
 // ill-conditioned (a defective or nearly defective generator), or where the
 // amplitudes do not reproduce the start, time courses and transition
 // matrices come from exp(Q t) by scaling and squaring.
@@ -155,7 +156,7 @@ class Markov {
   LazyMatrix<double> NullVectors;
   // Right eigenvectors of the reduced matrix, one per row: written by
   // CalcTimeConstants through PrepareJump and PrepareAutocovariance, and by
-  // GetTimeConstants for a cluster of near eigenvalues.
+  // GetTimeConstants for a cluster of near eigenvalues or for slow ones.
   LazyMatrix<double> RightVectors;
   // Orthonormal vectors of the symmetric form of PrepareJump,
   // PrepareAutocovariance and (with slow eigenvalues) GetTimeConstants in
@@ -186,6 +187,9 @@ class Markov {
   bool HasDetailedBalance(int size, double** k, const double* p);
   // The symmetric form of k and its eigen decomposition: see CalcTimeConstants.
   bool SymmetricDecomposition(int size, double** k, const double* p, double* tausOut, double** R, double** L);
+  // Refines the packed eigenvalues lambda of the reduced matrix (in
+  // WorkReduced) of k, and the rows of R when R is given.
+  void RefineSlowEigenvalues(int size, double** k, double* lambda, double** R);
   // Makes row size-1 of U the stationary vector sqrt(pi) (in rootP_) and the
   // other rows orthogonal to it, with their eigenvalues in lambda.
   void SeparateStationaryVector(int size, double* lambda, double** U);
@@ -207,6 +211,8 @@ class Markov {
   bool MergeDefectiveClusters();
   void StartDirectTimeCourse(const double* p0);
   bool DirectProbabilities(double t, double* p);
+  // E = exp(Q t) of rowGenerator_ for the direct time course.
+  bool DirectExponential(double t, double** E);
   bool DirectProbabilitiesAt(const double* times, int count, double** P);
   void AmplitudeTableInto(double** M);
   bool SpectralTransitionMatrix(double dt, double** P);
@@ -231,6 +237,9 @@ class Markov {
   // data, and whether it went through the symmetric form.
   bool solveOk_ = false;
   bool symmetric_ = false;
+  // Whether the spectrum of the last CalcTimeConstants has slow eigenvalues
+  // beside fast ones (the refinement was called for).
+  bool slowSpectrum_ = false;
   Basis basis_ = Basis::None;
   // Amplitudes holds the relaxation of the last PrepareJump or RestoreSolution.
   bool amplitudesValid_ = false;
@@ -242,6 +251,9 @@ class Markov {
   double directLastT_ = 0.0;
   double stepDt_ = 0.0;
   bool stepValid_ = false;
+  // The direct time course was started on a slow spectrum and steps with
+  // TransitionExponential; set by StartDirectTimeCourse.
+  bool directStiff_ = false;
   LazyVector<double> directStart_;
   LazyVector<double> directLast_;
   LazyMatrix<double> directStep_;

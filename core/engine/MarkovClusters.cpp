@@ -127,7 +127,7 @@ bool Markov::MergeDefectiveClusters() {
   bool merged = false;
   for (int i = 0; i < m; ++i)
     for (int j = i + 1; j < m; ++j) {
-      const double bound = kBoundFactor * kEpsilon * normA * std::fmax(kappa[i], kappa[j]);
+      const double bound = kBoundFactor * kEpsilon * normA * std::fmin(kappa[i], kappa[j]);
       if (std::abs(mu[i] - mu[j]) <= bound && Root(parent, i) != Root(parent, j)) {
         parent[Root(parent, j)] = Root(parent, i);
         merged = true;

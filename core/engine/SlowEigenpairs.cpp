@@ -30,11 +30,13 @@ double LargestMagnitude(int count, const double* lambda) {
 
 }  // namespace
 
+bool IsSlowEigenvalue(double modulus, double largest) { return modulus * kSlowRatio < largest; }
+
 bool HasSlowEigenvalues(int count, const double* lambda) {
   const double largest = LargestMagnitude(count, lambda);
   int slow = 0;
   for (int j = 0; j < count; ++j)
-    if (std::fabs(lambda[j]) * kSlowRatio < largest) ++slow;
+    if (IsSlowEigenvalue(std::fabs(lambda[j]), largest)) ++slow;
   return slow >= 2;
 }
 
@@ -73,7 +75,7 @@ void RefineSlowEigenpairs(int n, double** k, int m, double* lambda, double** U) 
   }
   const double largest = LargestMagnitude(m, lambda);
   std::vector<char> slow(m);
-  for (int a = 0; a < m; ++a) slow[a] = std::fabs(lambda[a]) * kSlowRatio < largest;
+  for (int a = 0; a < m; ++a) slow[a] = IsSlowEigenvalue(std::fabs(lambda[a]), largest);
 
   auto rotate = [](long double* x, long double* y, std::size_t count, long double c, long double s) {
     for (std::size_t l = 0; l < count; ++l) {

@@ -16,6 +16,9 @@
 // accurate than the time courses need: the eigenvalue nearest 0 and at least
 // one more.
 bool HasSlowEigenvalues(int count, const double* lambda);
+// True when an eigenvalue of this modulus is slow in that sense beside the
+// largest modulus of its spectrum.
+bool IsSlowEigenvalue(double modulus, double largest);
 
 // k: rates of the n states; U: rows 0..m-1 unit eigenvectors of S, fastest
 // first, orthogonal to the stationary direction, with their eigenvalues in
