@@ -68,6 +68,16 @@ bool HasPossibleCluster(const complex* mu, int m, double normA) {
   return false;
 }
 
+// A local accumulator that the compiler keeps in a register.
+double FrobeniusNorm(double** a, int m) {
+  double sum = 0.0;
+  for (int i = 0; i < m; ++i) {
+    const double* row = a[i];
+    for (int j = 0; j < m; ++j) sum += row[j] * row[j];
+  }
+  return std::sqrt(sum);
+}
+
 int Root(int* parent, int i) {
   while (parent[i] != i) i = parent[i] = parent[parent[i]];
   return i;
@@ -89,10 +99,7 @@ bool Markov::MergeDefectiveClusters() {
         mu[j] = complex(-1.0 / Taus[j], 1.0 / Taus[j + 1]);
         mu[j + 1] = std::conj(mu[j]);
       });
-  double normA = 0.0;
-  for (int i = 0; i < m; ++i)
-    for (int j = 0; j < m; ++j) normA += WorkReduced[i][j] * WorkReduced[i][j];
-  normA = std::sqrt(normA);
+  const double normA = FrobeniusNorm(WorkReduced, m);
   if (!HasPossibleCluster(mu, m, normA)) return false;
 
   double* lambda = work_;
