@@ -68,7 +68,9 @@ bool HasPossibleCluster(const complex* mu, int m, double normA) {
   return false;
 }
 
-// A local accumulator that the compiler keeps in a register.
+// The Frobenius norm of the leading m x m block of a, read through plain row
+// pointers: summed through the lazy matrix's accessor, the sum went to memory
+// at every term.
 double FrobeniusNorm(double** a, int m) {
   double sum = 0.0;
   for (int i = 0; i < m; ++i) {
