@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 // The bulge of each sweep is chased with reflectors of order 3 built inline:
