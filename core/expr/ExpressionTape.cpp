@@ -42,7 +42,21 @@ bool ExpressionTape::Takes(const FunctionNode* node, int depth) {
   }
 }
 
+std::size_t ExpressionTape::SubtreeHash::operator()(const SubtreeKey& key) const {
+  // Each field folded in by a multiply with an odd 64-bit constant.
+  constexpr std::uint64_t kMix = 0x9e3779b97f4a7c15ULL;
+  const auto [kind, payload, function, left, right] = key;
+  std::uint64_t h = static_cast<std::uint64_t>(kind);
+  for (const std::uint64_t field : {payload, static_cast<std::uint64_t>(function),
+                                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(left)),
+                                    static_cast<std::uint64_t>(static_cast<std::uint32_t>(right))})
+    h = (h ^ field) * kMix;
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 int ExpressionTape::Number(const FunctionNode* node) {
+  const std::size_t at = treeNumbers_.size();
+  treeNumbers_.push_back(-1);
   std::uint64_t payload = 0;
   std::uintptr_t function = 0;
   int left = -1;
@@ -70,7 +84,7 @@ int ExpressionTape::Number(const FunctionNode* node) {
   const auto [entry, added] =
       numbers_.try_emplace({node->Kind, payload, function, left, right}, static_cast<int>(firstAt_.size()));
   if (added) firstAt_.push_back(-1);
-  idOf_[node] = entry->second;
+  treeNumbers_[at] = entry->second;
   return entry->second;
 }
 
@@ -83,7 +97,7 @@ std::int32_t ExpressionTape::SlotOf(std::size_t at) {
 }
 
 void ExpressionTape::Emit(const FunctionNode* node, bool sharing) {
-  const int id = idOf_.at(node);
+  const int id = treeNumbers_[nextNumber_++];
   const std::size_t begin = ops_.size();
   const bool loaded = sharing && !IsLeaf(node) && firstAt_[id] >= 0;
   // Inside a subtree that EvalAll loads nothing is marked.
@@ -122,7 +136,8 @@ void ExpressionTape::Emit(const FunctionNode* node, bool sharing) {
 
 int ExpressionTape::Append(const FunctionNode* tree) {
   if (!Takes(tree, 1)) return -1;
-  idOf_.clear();
+  treeNumbers_.clear();
+  nextNumber_ = 0;
   Number(tree);
   Emit(tree, true);
   starts_.push_back(static_cast<std::int32_t>(ops_.size()));

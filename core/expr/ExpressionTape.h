@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <tuple>
 #include <unordered_map>
@@ -49,13 +49,17 @@ class ExpressionTape {
   };
   // A subtree by its node's kind, payload and the numbers of its operands.
   using SubtreeKey = std::tuple<std::int32_t, std::uint64_t, std::uintptr_t, int, int>;
+  struct SubtreeHash {
+    std::size_t operator()(const SubtreeKey& key) const;
+  };
   // The values a program keeps on its stack at most; taller trees stay trees.
   static constexpr int kMaxStack = 32;
 
   // Whether every node of the tree can be taken, node's value lying at
   // stack depth depth.
   static bool Takes(const FunctionNode* node, int depth);
-  // The number of node's subtree, equal for equal subtrees, into idOf_.
+  // The number of node's subtree, equal for equal subtrees; appends the
+  // numbers of the subtree's nodes to treeNumbers_ in the order Emit visits them.
   int Number(const FunctionNode* node);
   // Appends node's postfix program; sharing says whether a subtree seen
   // before is marked for EvalAll to load instead of computing it again.
@@ -72,10 +76,12 @@ class ExpressionTape {
   std::vector<std::int32_t> starts_{0};
   // Subtree numbers by key, and for each number the position in ops_ of the
   // last operation of its first occurrence; Clear empties them.
-  std::map<SubtreeKey, int> numbers_;
+  std::unordered_map<SubtreeKey, int, SubtreeHash> numbers_;
   std::vector<std::int64_t> firstAt_;
-  // The numbers of the nodes of the tree that Append is taking.
-  std::unordered_map<const FunctionNode*, int> idOf_;
+  // The numbers of the nodes of the tree that Append is taking, and the next
+  // one that Emit reads.
+  std::vector<int> treeNumbers_;
+  std::size_t nextNumber_ = 0;
   // The shared values during EvalAll, one per slot that Append handed out.
   std::vector<double> slots_;
   // The results of the last EvalAll, one per program.
