@@ -9,6 +9,7 @@
 
 #include <lapack.h>
 
+#include "core/engine/HessenbergEigenvalues.h"
 #include "core/util/Alert.h"
 #include "core/util/ForEachPackedTerm.h"
 #include "core/util/NumericArrays.h"
@@ -32,26 +33,15 @@ constexpr lapack_int kWorkspaceQuery = -1;
 bool RunValueSolver(SolverArrays& s) {
   const lapack_int n = s.n;
   const lapack_int first = 1;
-  const lapack_int one = 1;
-  const char job = 'E';
-  const char compz = 'N';
   lapack_int info = 0;
   s.tau.resize(n > 1 ? n - 1 : 1);
-  double reduceWork = 0.0;
-  double iterateWork = 0.0;
-  LAPACK_dgehrd(&n, &first, &n, s.a.data(), &n, s.tau.data(), &reduceWork, &kWorkspaceQuery, &info);
+  double optimal = 0.0;
+  LAPACK_dgehrd(&n, &first, &n, s.a.data(), &n, s.tau.data(), &optimal, &kWorkspaceQuery, &info);
   if (info != 0) return false;
-  LAPACK_dhseqr(&job, &compz, &n, &first, &n, s.a.data(), &n, s.wr.data(), s.wi.data(), s.vr.data(), &one,
-                &iterateWork, &kWorkspaceQuery, &info);
-  if (info != 0) return false;
-  const double optimal = std::max(reduceWork, iterateWork);
   if (s.work.size() < static_cast<std::size_t>(optimal)) s.work.resize(static_cast<std::size_t>(optimal));
   const lapack_int lwork = static_cast<lapack_int>(s.work.size());
   LAPACK_dgehrd(&n, &first, &n, s.a.data(), &n, s.tau.data(), s.work.data(), &lwork, &info);
-  if (info != 0) return false;
-  LAPACK_dhseqr(&job, &compz, &n, &first, &n, s.a.data(), &n, s.wr.data(), s.wi.data(), s.vr.data(), &one,
-                s.work.data(), &lwork, &info);
-  return info == 0;
+  return info == 0 && HessenbergEigenvalues(n, s.a.data(), s.wr.data(), s.wi.data());
 }
 
 // Runs the general driver on s.a, with right and left eigenvectors as asked.

@@ -32,21 +32,20 @@ bool CountsAsReal(complex z) { return std::fabs(z.imag()) <= 1e-12 * std::fabs(z
 // crowded spectrum of a large dense model has near values, but no polygons.
 bool HasPossibleCluster(const complex* mu, int m, double normA) {
   const int largest = std::min(kMaxMultiplicity, m);
-  std::vector<double> radius(static_cast<std::size_t>(largest + 1));
   std::vector<std::pair<double, int>> near;
   for (int i = 0; i < m; ++i) {
     const double size = std::abs(mu[i]);
-    for (int c = 2; c <= largest; ++c)
-      radius[static_cast<std::size_t>(c)] = 2.0 * size * std::pow(kEpsilon * normA / size, 1.0 / c);
+    const auto radius = [&](int c) { return 2.0 * size * std::pow(kEpsilon * normA / size, 1.0 / c); };
     // The radius grows with the multiplicity: only values within the widest
     // can belong to a cluster of mu[i].
-    const double widest = radius[static_cast<std::size_t>(largest)] * radius[static_cast<std::size_t>(largest)];
+    const double outer = radius(largest);
+    const double widest = outer * outer;
     near.clear();
     for (int j = 0; j < m; ++j)
       if (j != i && std::norm(mu[j] - mu[i]) <= widest) near.emplace_back(std::norm(mu[j] - mu[i]), j);
     std::sort(near.begin(), near.end());
     for (int c = 2; c <= largest && c - 2 < static_cast<int>(near.size()); ++c) {
-      const double reach = radius[static_cast<std::size_t>(c)];
+      const double reach = radius(c);
       if (near[static_cast<std::size_t>(c - 2)].first > reach * reach) continue;
       const auto member = [&](int k) { return k == 0 ? mu[i] : mu[near[static_cast<std::size_t>(k - 1)].second]; };
       complex mean = 0.0;
@@ -67,6 +66,18 @@ bool HasPossibleCluster(const complex* mu, int m, double normA) {
     }
   }
   return false;
+}
+
+// The Frobenius norm of the leading m x m block of a, read through plain row
+// pointers: summed through the lazy matrix's accessor, the sum went to memory
+// at every term.
+double FrobeniusNorm(double** a, int m) {
+  double sum = 0.0;
+  for (int i = 0; i < m; ++i) {
+    const double* row = a[i];
+    for (int j = 0; j < m; ++j) sum += row[j] * row[j];
+  }
+  return std::sqrt(sum);
 }
 
 int Root(int* parent, int i) {
@@ -90,10 +101,7 @@ bool Markov::MergeDefectiveClusters() {
         mu[j] = complex(-1.0 / Taus[j], 1.0 / Taus[j + 1]);
         mu[j + 1] = std::conj(mu[j]);
       });
-  double normA = 0.0;
-  for (int i = 0; i < m; ++i)
-    for (int j = 0; j < m; ++j) normA += WorkReduced[i][j] * WorkReduced[i][j];
-  normA = std::sqrt(normA);
+  const double normA = FrobeniusNorm(WorkReduced, m);
   if (!HasPossibleCluster(mu, m, normA)) return false;
 
   double* lambda = work_;

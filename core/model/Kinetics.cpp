@@ -111,8 +111,9 @@ bool Model::FillStateRates(double V) {
   for (int i = 0; i < NS; ++i) std::fill(k[i], k[i] + NS, 0.0);
   const double x = V / ScaleVRates;
   const std::span<const double> params(ParametersInForce(), MAXPARAMETERS);
+  const std::span<const double> taped = rateTape_.EvalAll(x, params, w);
   for (const RateProgram& rate : ratePrograms_)
-    k[rate.From][rate.To] = rate.Program >= 0 ? rateTape_.Eval(rate.Program, x, params, w)
+    k[rate.From][rate.To] = rate.Program >= 0 ? taped[static_cast<std::size_t>(rate.Program)]
                                               : EvaluateExpression(rate.Tree, x);
   int badFrom = -1;
   int badTo = -1;

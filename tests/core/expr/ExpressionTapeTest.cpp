@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,86 @@ TEST(ExpressionTape, LeavesUserFunctionsProbabilitiesAndTallTreesToTheirTrees) {
   const auto other = CompileText("V*V");
   ASSERT_EQ(tape.Append(other.get()), 0);
   EXPECT_EQ(tape.Eval(0, 3.0, {}, {}), 9.0);
+}
+
+// EvalAll gives what Eval and the trees give, at each of several arguments,
+// for programs that share subtrees with each other and within themselves,
+// next to ones that share only leaves or nothing.
+TEST(ExpressionTape, EvalAllGivesTheValuesOfEval) {
+  std::vector<double> A(500, 0.0);
+  A[1] = 3.0;
+  A[2] = -0.02;
+  A[3] = 0.5;
+  std::vector<double> W(100, 0.0);
+  W[1] = 1.5;
+  const char* texts[] = {
+      "2*EXP(0.01*V)",    "EXP(0.01*V)",      "3*EXP(0.01*V)",
+      "EXP(0.02*V)",      "0.01*V+A[1]",      "FUNC[0](V)",
+      "A[1]*EXP(A[2]*V)", "A[3]*EXP(A[2]*V)", "W[1]*W[1]",
+      "(V-1)/(1-EXP(-(V-1)/9))", "V", "EXP(0.01*V)*EXP(0.01*V)",
+      "A[3]*EXP(A[2]*V)",
+  };
+  ExpressionTape tape;
+  std::vector<std::unique_ptr<FunctionNode>> trees;
+  std::vector<int> programs;
+  for (const char* text : texts) {
+    trees.push_back(CompileText(text));
+    ASSERT_TRUE(trees.back()) << text;
+    const int program = tape.Append(trees.back().get());
+    if (program >= 0) programs.push_back(program);
+    EXPECT_EQ(program >= 0, std::string(text) != "FUNC[0](V)") << text;
+  }
+  for (double x : {-80.0, 0.0, 37.5}) {
+    const std::span<const double> values = tape.EvalAll(x, A, W);
+    ASSERT_EQ(values.size(), programs.size());
+    for (std::size_t k = 0, t = 0; t < trees.size(); ++t) {
+      if (std::string(texts[t]) == "FUNC[0](V)") continue;
+      EXPECT_EQ(values[k], tape.Eval(static_cast<int>(k), x, A, W)) << texts[t] << " at " << x;
+      EXPECT_EQ(values[k], trees[t]->Eval(x, A, {}, W, {})) << texts[t] << " at " << x;
+      ++k;
+    }
+  }
+}
+
+int countedCalls = 0;
+double CountedSquare(double x) {
+  ++countedCalls;
+  return x * x;
+}
+
+// A node whose function counts its calls, applied to 2 V.
+std::unique_ptr<FunctionNode> CountedOfTwiceV() {
+  auto product = std::make_unique<FunctionNode>();
+  product->Kind = FunctionNode::KindBinary;
+  product->Binary = MultiplyFunction;
+  product->Left = std::make_unique<FunctionNode>();
+  product->Left->Value = 2.0;
+  product->Right = std::make_unique<FunctionNode>();
+  product->Right->Kind = FunctionNode::KindArgument;
+  auto node = std::make_unique<FunctionNode>();
+  node->Kind = FunctionNode::KindUnary;
+  node->Unary = CountedSquare;
+  node->Left = std::move(product);
+  return node;
+}
+
+// A subtree that several programs hold is computed once per EvalAll.
+TEST(ExpressionTape, EvalAllComputesASharedSubtreeOnce) {
+  ExpressionTape tape;
+  std::vector<std::unique_ptr<FunctionNode>> trees;
+  for (int k = 0; k < 3; ++k) {
+    trees.push_back(CountedOfTwiceV());
+    ASSERT_EQ(tape.Append(trees.back().get()), k);
+  }
+  countedCalls = 0;
+  const std::span<const double> values = tape.EvalAll(3.0, {}, {});
+  EXPECT_EQ(countedCalls, 1);
+  for (double v : values) EXPECT_EQ(v, 36.0);
+  EXPECT_EQ(tape.Eval(2, 1.5, {}, {}), 9.0);
+  EXPECT_EQ(countedCalls, 2);
+  tape.Clear();
+  ASSERT_EQ(tape.Append(trees[0].get()), 0);
+  EXPECT_EQ(tape.EvalAll(1.0, {}, {})[0], 4.0);
 }
 
 }  // namespace
