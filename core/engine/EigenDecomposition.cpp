@@ -9,6 +9,7 @@
 
 #include <lapack.h>
 
+#include "core/engine/ArrowheadEigenvalues.h"
 #include "core/util/Alert.h"
 #include "core/util/ForEachPackedTerm.h"
 #include "core/util/NumericArrays.h"
@@ -195,9 +196,12 @@ void CopyTridiagonal(double** A, int n, double* d, double* e) {
 // takes a square root per rotation but less overhead per call.
 constexpr int kRootFreeFrom = 32;
 
-// The eigenvalues alone, ascending: a chain is already tridiagonal, other
-// matrices are reduced to that form first; then a QL iteration.
+// The eigenvalues alone, ascending: a chain is already tridiagonal, a star
+// is an arrowhead solved directly, other matrices are reduced to tridiagonal
+// form first; then a QL iteration.
 bool SymmetricValues(double** A, int n, bool tridiagonal, double* lambda) {
+  int hub = 0;
+  if (!tridiagonal && FindArrowheadHub(A, n, hub) && ArrowheadEigenvalues(A, n, hub, lambda)) return true;
   SymmetricArrays& s = SymmetricWork(n);
   if (tridiagonal) {
     CopyTridiagonal(A, n, lambda, s.e.data());
