@@ -367,11 +367,11 @@ bool SymmetricEigenDecompose(double** A, int n, double* lambda, double** V) {
   assert(n >= 1 && A != nullptr && lambda != nullptr);
   bool ok = true;
   bool tridiagonal = true;
-  for (int i = 0; i < n; ++i)
-    for (int j = i; j < n; ++j) {
-      ok = ok && std::isfinite(A[i][j]);
-      tridiagonal = tridiagonal && (j <= i + 1 || A[i][j] == 0.0);
-    }
+  for (int i = 0; i < n; ++i) {
+    const double* row = A[i];
+    for (int j = i; j < n; ++j) ok &= std::isfinite(row[j]);
+    for (int j = i + 2; j < n; ++j) tridiagonal &= row[j] == 0.0;
+  }
   if (ok) ok = V ? SymmetricVectors(A, n, tridiagonal, lambda, V) : SymmetricValues(A, n, tridiagonal, lambda);
   if (!ok) {
     Alert("ERROR IN alglib::smatrixevd");
