@@ -163,6 +163,9 @@ bool TridiagonalEigenvalues(int n, double* d, double* e) {
 struct SymmetricArrays {
   std::vector<double> a, e, tau, work;
   std::vector<lapack_int> iwork;
+  // The order whose reduction to tridiagonal form work already fits; set by
+  // the workspace query, so repeated reductions of one order skip it.
+  int reductionOrder = 0;
   lapack_int Work() const { return static_cast<lapack_int>(work.size()); }
   lapack_int IntWork() const { return static_cast<lapack_int>(iwork.size()); }
   // Grows work and iwork to what a workspace query asked for.
@@ -210,11 +213,14 @@ bool SymmetricValues(double** A, int n, bool tridiagonal, double* lambda) {
     const char uplo = 'L';
     const lapack_int order = n;
     lapack_int info = 0;
-    double query = 0.0;
-    LAPACK_dsytrd(&uplo, &order, s.a.data(), &order, lambda, s.e.data(), s.tau.data(), &query, &kWorkspaceQuery,
-                  &info);
-    if (info != 0) return false;
-    s.Grow(query, 0);
+    if (s.reductionOrder != n) {
+      double query = 0.0;
+      LAPACK_dsytrd(&uplo, &order, s.a.data(), &order, lambda, s.e.data(), s.tau.data(), &query, &kWorkspaceQuery,
+                    &info);
+      if (info != 0) return false;
+      s.Grow(query, 0);
+      s.reductionOrder = n;
+    }
     const lapack_int lwork = s.Work();
     LAPACK_dsytrd(&uplo, &order, s.a.data(), &order, lambda, s.e.data(), s.tau.data(), s.work.data(), &lwork, &info);
     if (info != 0) return false;
