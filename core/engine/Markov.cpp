@@ -210,8 +210,8 @@ bool Markov::SymmetricDecomposition(int size, double** k, const double* p, doubl
   for (int i = 0; i < size; ++i) {
     const double* out = k[i];
     double exit = 0.0;
-    for (int j = 0; j < size; ++j)
-      if (j != i) exit += out[j];
+    for (int j = 0; j < i; ++j) exit += out[j];
+    for (int j = i + 1; j < size; ++j) exit += out[j];
     S[i][i] = -exit;
     for (int j = i + 1; j < size; ++j)
       S[i][j] = out[j] == 0.0 || k[j][i] == 0.0 ? 0.0 : std::sqrt(out[j]) * std::sqrt(k[j][i]);
