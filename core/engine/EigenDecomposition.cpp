@@ -10,6 +10,7 @@
 #include <lapack.h>
 
 #include "core/engine/ArrowheadEigenvalues.h"
+#include "core/engine/PairedQlEigenvalues.h"
 #include "core/util/Alert.h"
 #include "core/util/ForEachPackedTerm.h"
 #include "core/util/NumericArrays.h"
@@ -163,6 +164,9 @@ bool TridiagonalEigenvalues(int n, double* d, double* e) {
 struct SymmetricArrays {
   std::vector<double> a, e, tau, work;
   std::vector<lapack_int> iwork;
+  // The tridiagonal matrix, diagonal then off-diagonal, while the paired QL
+  // sweeps run; overwritten by every such run.
+  std::vector<double> saved;
   // The order whose reduction to tridiagonal form work already fits; set by
   // the workspace query, so repeated reductions of one order skip it.
   int reductionOrder = 0;
@@ -195,8 +199,8 @@ void CopyTridiagonal(double** A, int n, double* d, double* e) {
   for (int i = 0; i + 1 < n; ++i) e[i] = A[i][i + 1];
 }
 
-// From this order on the root-free QL iteration of LAPACK beats ours, which
-// takes a square root per rotation but less overhead per call.
+// From this order on two QL sweeps in flight beat one, and LAPACK's
+// root-free iteration, which our single sweep beats below it.
 constexpr int kRootFreeFrom = 32;
 
 // The eigenvalues alone, ascending: a chain is already tridiagonal, a star
@@ -230,6 +234,15 @@ bool SymmetricValues(double** A, int n, bool tridiagonal, double* lambda) {
     std::sort(lambda, lambda + n);
     return true;
   }
+  s.saved.assign(lambda, lambda + n);
+  s.saved.insert(s.saved.end(), s.e.begin(), s.e.end());
+  if (PairedQlEigenvalues(n, lambda, s.e.data())) {
+    std::sort(lambda, lambda + n);
+    return true;
+  }
+  // The root-free iteration of LAPACK from the same matrix.
+  std::copy(s.saved.begin(), s.saved.begin() + n, lambda);
+  std::copy(s.saved.begin() + n, s.saved.end(), s.e.begin());
   const lapack_int order = n;
   lapack_int info = 0;
   LAPACK_dsterf(&order, lambda, s.e.data(), &info);

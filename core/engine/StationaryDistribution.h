@@ -10,8 +10,8 @@
 // The states are eliminated from the last one down; a state that cannot
 // leave the states still in play (absorbing among them) is kept for later,
 // so that chains with transient states are solved too. Each row keeps the
-// span of columns that holds its rates, so a sparse model costs by its
-// links and the fill they make, not by the square of its size.
+// span of columns that holds its rates, so the elimination of a sparse model
+// costs by its links and the fill they make, not by the cube of its size.
 class StationaryDistribution {
  public:
   // p (n entries) receives the distribution. False, with p untouched, when a
@@ -25,6 +25,7 @@ class StationaryDistribution {
   void SwapPositions(int a, int b, int count);
   // Checks every rate off the diagonal, finds the largest and each row's span.
   bool ScanRates(int n, double** k, double& largest);
+  // Finds the span of a row from its entries in rates_.
   void FindSpan(int row);
   // Widens the span of a row to cover [from, to), zeroing what it gains.
   void WidenSpan(int row, int from, int to);
