@@ -9,7 +9,9 @@
 
 #include <lapack.h>
 
+#include "core/engine/ArrowheadEigenvalues.h"
 #include "core/engine/HessenbergEigenvalues.h"
+#include "core/engine/PairedQlEigenvalues.h"
 #include "core/util/Alert.h"
 #include "core/util/ForEachPackedTerm.h"
 #include "core/util/NumericArrays.h"
@@ -152,6 +154,12 @@ bool TridiagonalEigenvalues(int n, double* d, double* e) {
 struct SymmetricArrays {
   std::vector<double> a, e, tau, work;
   std::vector<lapack_int> iwork;
+  // The tridiagonal matrix, diagonal then off-diagonal, while the paired QL
+  // sweeps run; overwritten by every such run.
+  std::vector<double> saved;
+  // The order whose reduction to tridiagonal form work already fits; set by
+  // the workspace query, so repeated reductions of one order skip it.
+  int reductionOrder = 0;
   lapack_int Work() const { return static_cast<lapack_int>(work.size()); }
   lapack_int IntWork() const { return static_cast<lapack_int>(iwork.size()); }
   // Grows work and iwork to what a workspace query asked for.
@@ -181,13 +189,16 @@ void CopyTridiagonal(double** A, int n, double* d, double* e) {
   for (int i = 0; i + 1 < n; ++i) e[i] = A[i][i + 1];
 }
 
-// From this order on the root-free QL iteration of LAPACK beats ours, which
-// takes a square root per rotation but less overhead per call.
+// From this order on two QL sweeps in flight beat one, and LAPACK's
+// root-free iteration, which our single sweep beats below it.
 constexpr int kRootFreeFrom = 32;
 
-// The eigenvalues alone, ascending: a chain is already tridiagonal, other
-// matrices are reduced to that form first; then a QL iteration.
+// The eigenvalues alone, ascending: a chain is already tridiagonal, a star
+// is an arrowhead solved directly, other matrices are reduced to tridiagonal
+// form first; then a QL iteration.
 bool SymmetricValues(double** A, int n, bool tridiagonal, double* lambda) {
+  int hub = 0;
+  if (!tridiagonal && FindArrowheadHub(A, n, hub) && ArrowheadEigenvalues(A, n, hub, lambda)) return true;
   SymmetricArrays& s = SymmetricWork(n);
   if (tridiagonal) {
     CopyTridiagonal(A, n, lambda, s.e.data());
@@ -196,11 +207,14 @@ bool SymmetricValues(double** A, int n, bool tridiagonal, double* lambda) {
     const char uplo = 'L';
     const lapack_int order = n;
     lapack_int info = 0;
-    double query = 0.0;
-    LAPACK_dsytrd(&uplo, &order, s.a.data(), &order, lambda, s.e.data(), s.tau.data(), &query, &kWorkspaceQuery,
-                  &info);
-    if (info != 0) return false;
-    s.Grow(query, 0);
+    if (s.reductionOrder != n) {
+      double query = 0.0;
+      LAPACK_dsytrd(&uplo, &order, s.a.data(), &order, lambda, s.e.data(), s.tau.data(), &query, &kWorkspaceQuery,
+                    &info);
+      if (info != 0) return false;
+      s.Grow(query, 0);
+      s.reductionOrder = n;
+    }
     const lapack_int lwork = s.Work();
     LAPACK_dsytrd(&uplo, &order, s.a.data(), &order, lambda, s.e.data(), s.tau.data(), s.work.data(), &lwork, &info);
     if (info != 0) return false;
@@ -210,6 +224,15 @@ bool SymmetricValues(double** A, int n, bool tridiagonal, double* lambda) {
     std::sort(lambda, lambda + n);
     return true;
   }
+  s.saved.assign(lambda, lambda + n);
+  s.saved.insert(s.saved.end(), s.e.begin(), s.e.end());
+  if (PairedQlEigenvalues(n, lambda, s.e.data())) {
+    std::sort(lambda, lambda + n);
+    return true;
+  }
+  // The root-free iteration of LAPACK from the same matrix.
+  std::copy(s.saved.begin(), s.saved.begin() + n, lambda);
+  std::copy(s.saved.begin() + n, s.saved.end(), s.e.begin());
   const lapack_int order = n;
   lapack_int info = 0;
   LAPACK_dsterf(&order, lambda, s.e.data(), &info);
@@ -353,11 +376,11 @@ bool SymmetricEigenDecompose(double** A, int n, double* lambda, double** V) {
   assert(n >= 1 && A != nullptr && lambda != nullptr);
   bool ok = true;
   bool tridiagonal = true;
-  for (int i = 0; i < n; ++i)
-    for (int j = i; j < n; ++j) {
-      ok = ok && std::isfinite(A[i][j]);
-      tridiagonal = tridiagonal && (j <= i + 1 || A[i][j] == 0.0);
-    }
+  for (int i = 0; i < n; ++i) {
+    const double* row = A[i];
+    for (int j = i; j < n; ++j) ok &= std::isfinite(row[j]);
+    for (int j = i + 2; j < n; ++j) tridiagonal &= row[j] == 0.0;
+  }
   if (ok) ok = V ? SymmetricVectors(A, n, tridiagonal, lambda, V) : SymmetricValues(A, n, tridiagonal, lambda);
   if (!ok) {
     Alert("ERROR IN alglib::smatrixevd");

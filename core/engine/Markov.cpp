@@ -205,14 +205,17 @@ bool Markov::HasDetailedBalance(int size, double** k, const double* p) {
 bool Markov::SymmetricDecomposition(int size, double** k, const double* p, double* tausOut, double** R,
                                     double** L) {
   const int m = size - 1;
+  // Only the upper triangle, which is all the symmetric solver reads; the
+  // rates back are read only where the rate forward is not 0.
   double** S = WorkGenerator;
   for (int i = 0; i < size; ++i) {
+    const double* out = k[i];
     double exit = 0.0;
-    for (int j = 0; j < size; ++j)
-      if (j != i) exit += k[i][j];
+    for (int j = 0; j < i; ++j) exit += out[j];
+    for (int j = i + 1; j < size; ++j) exit += out[j];
     S[i][i] = -exit;
     for (int j = i + 1; j < size; ++j)
-      S[i][j] = S[j][i] = k[i][j] == 0.0 || k[j][i] == 0.0 ? 0.0 : std::sqrt(k[i][j]) * std::sqrt(k[j][i]);
+      S[i][j] = out[j] == 0.0 || k[j][i] == 0.0 ? 0.0 : std::sqrt(out[j]) * std::sqrt(k[j][i]);
   }
   double* lambda = symmetricValues_;
   if (!SymmetricEigenDecompose(S, size, lambda, L)) return false;

@@ -9,7 +9,9 @@
 //
 // The states are eliminated from the last one down; a state that cannot
 // leave the states still in play (absorbing among them) is kept for later,
-// so that chains with transient states are solved too.
+// so that chains with transient states are solved too. Each row keeps the
+// span of columns that holds its rates, so the elimination of a sparse model
+// costs by its links and the fill they make, not by the cube of its size.
 class StationaryDistribution {
  public:
   // p (n entries) receives the distribution. False, with p untouched, when a
@@ -21,10 +23,23 @@ class StationaryDistribution {
  private:
   void Size(int n);
   void SwapPositions(int a, int b, int count);
+  // Checks every rate off the diagonal, finds the largest and each row's span.
+  bool ScanRates(int n, double** k, double& largest);
+  // Finds the span of a row from its entries in rates_.
+  void FindSpan(int row);
+  // Widens the span of a row to cover [from, to), zeroing what it gains.
+  void WidenSpan(int row, int from, int to);
+  // Zeroes the entries outside the spans of the first count rows.
+  void ClearOutsideSpans(int count);
 
   // Rates of the censored chains among the states still in play, by
   // position; the diagonal holds no meaning. Overwritten by every Solve.
   LazyMatrix<double> rates_;
+  // Per position, the columns [spanBegin_, spanEnd_) hold every rate of its
+  // row off the diagonal; entries of rates_ outside it hold no meaning.
+  // Overwritten by every Solve; spans only widen, except where a swap of
+  // positions finds them again.
+  LazyVector<int> spanBegin_, spanEnd_;
   // The state at each position. Overwritten by every Solve.
   LazyVector<int> order_;
   // Exit rate of the state at each position towards the positions below it,

@@ -95,6 +95,43 @@ TEST_F(StationaryDistributionTest, RandomChainsOverManyDecadesStayPositiveAndAcc
   }
 }
 
+// Large sparse models, whose eliminations stay within the columns that hold
+// rates and the fill they make: a ring with a few random links, a grid and a
+// star, over many decades.
+TEST_F(StationaryDistributionTest, SparseModelsAreAccurateInEveryProbability) {
+  std::mt19937 random(38);
+  std::uniform_real_distribution<double> decades(-6.0, 6.0);
+  std::uniform_int_distribution<int> state(0, 59);
+  for (int trial = 0; trial < 20; ++trial) {
+    const int n = 60;
+    Rates k(n, std::vector<double>(n, 0.0));
+    for (int i = 0; i < n; ++i) k[i][(i + 1) % n] = std::pow(10.0, decades(random));
+    for (int link = 0; link < 30; ++link) {
+      const int i = state(random), j = state(random);
+      if (i != j) k[i][j] = std::pow(10.0, decades(random));
+    }
+    ExpectRelativelyClose(Solve(k), ReferenceStationary(Longer(k)), 1e-12, "sparse ring");
+  }
+  const int rows = 6, columns = 7, n = rows * columns;
+  Rates grid(n, std::vector<double>(n, 0.0)), star(n, std::vector<double>(n, 0.0));
+  for (int i = 0; i < n; ++i) {
+    if ((i + 1) % columns != 0) {
+      grid[i][i + 1] = std::pow(10.0, decades(random));
+      grid[i + 1][i] = std::pow(10.0, decades(random));
+    }
+    if (i + columns < n) {
+      grid[i][i + columns] = std::pow(10.0, decades(random));
+      grid[i + columns][i] = std::pow(10.0, decades(random));
+    }
+    if (i > 0) {
+      star[0][i] = std::pow(10.0, decades(random));
+      star[i][0] = std::pow(10.0, decades(random));
+    }
+  }
+  ExpectRelativelyClose(Solve(grid), ReferenceStationary(Longer(grid)), 1e-12, "grid");
+  ExpectRelativelyClose(Solve(star), ReferenceStationary(Longer(star)), 1e-12, "star");
+}
+
 TEST_F(StationaryDistributionTest, TransientStatesGetZeroAndSeparateClassesAreRefused) {
   // 0 -> 1 -> 2, all time ends in 2.
   EXPECT_EQ(Solve({{0, 1, 0}, {0, 0, 1}, {0, 0, 0}}), (std::vector<double>{0.0, 0.0, 1.0}));
@@ -103,6 +140,14 @@ TEST_F(StationaryDistributionTest, TransientStatesGetZeroAndSeparateClassesAreRe
   EXPECT_NEAR(p[0], 0.75, 1e-15);
   EXPECT_NEAR(p[1], 0.25, 1e-15);
   EXPECT_EQ(p[2], 0.0);
+  // Transient states 0..4 below a ring of 20: the ring's last state left
+  // is absorbing among the positions still in play, so a transient one is
+  // eliminated in its place.
+  Rates feeders(25, std::vector<double>(25, 0.0));
+  for (int i = 5; i < 25; ++i) feeders[i][i == 24 ? 5 : i + 1] = 3.0;
+  for (int i = 0; i < 5; ++i) feeders[i][7 + 3 * i] = 1.0 + i;
+  const auto ring = Solve(feeders);
+  for (int i = 0; i < 25; ++i) EXPECT_NEAR(ring[i], i < 5 ? 0.0 : 0.05, 1e-15) << i;
 
   StationaryDistribution solver;
   double out[3] = {-1.0, -1.0, -1.0};
