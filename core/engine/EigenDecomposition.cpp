@@ -11,6 +11,7 @@
 
 #include "core/engine/ArrowheadEigenvalues.h"
 #include "core/engine/HessenbergEigenvalues.h"
+#include "core/engine/Hypotenuse.h"
 #include "core/engine/PairedQlEigenvalues.h"
 #include "core/util/Alert.h"
 #include "core/util/ForEachPackedTerm.h"
@@ -88,16 +89,6 @@ SolverArrays* Solve(bool wantRight, bool wantLeft, double** A, int n) {
   if (ok) return &s;
   Alert("ERROR IN alglib::rmatrixevd");
   return nullptr;
-}
-
-// sqrt(x^2 + y^2), through the library's careful hypot only where the
-// squares could overflow or underflow.
-double Hypotenuse(double x, double y) {
-  const double ax = std::fabs(x);
-  const double ay = std::fabs(y);
-  const double big = ax > ay ? ax : ay;
-  if (big < 1e150 && big > 1e-150) return std::sqrt(x * x + y * y);
-  return std::hypot(x, y);
 }
 
 // Eigenvalues of the symmetric tridiagonal matrix with diagonal d and

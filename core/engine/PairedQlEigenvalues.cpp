@@ -6,22 +6,14 @@
 #include <limits>
 #include <vector>
 
+#include "core/engine/Hypotenuse.h"
+
 namespace {
 
 constexpr int kMaxIterations = 60;
 constexpr double kEps = std::numeric_limits<double>::epsilon();
 // Shorter blocks take single sweeps: the pair gains nothing there.
 constexpr int kPairedFrom = 4;
-
-// sqrt(x^2 + y^2), through the library's careful hypot only where the
-// squares could overflow or underflow.
-double Hypotenuse(double x, double y) {
-  const double ax = std::fabs(x);
-  const double ay = std::fabs(y);
-  const double big = ax > ay ? ax : ay;
-  if (big < 1e150 && big > 1e-150) return std::sqrt(x * x + y * y);
-  return std::hypot(x, y);
-}
 
 // The running rotation of one QL sweep from the bottom of a block up.
 struct Sweep {

@@ -12,27 +12,17 @@
 #include "core/engine/Markov.h"
 #include "platform/testing/ScriptedServices.h"
 #include "tests/core/engine/ChainReference.h"
+#include "tests/core/engine/SquareMatrix.h"
 
 namespace {
-
-struct Square {
-  explicit Square(int size) : n(size), data(size * size, 0.0), rows(size) {
-    for (int i = 0; i < n; ++i) rows[i] = data.data() + i * n;
-  }
-  int n;
-  std::vector<double> data;
-  std::vector<double*> rows;
-  double** operator()() { return rows.data(); }
-  double* operator[](int i) { return rows[i]; }
-};
 
 // The arrowhead with hub h whose eigenvalues are the given ones, ascending,
 // and whose other diagonal entries d interlace them: the secular equation's
 // residues give z_k^2 = -prod_j (lambda_j - d_k) / prod_(i != k) (d_i - d_k),
 // in long double.
-Square ArrowheadWithSpectrum(const std::vector<long double>& lambda, const std::vector<long double>& d, int hub) {
+Square<> ArrowheadWithSpectrum(const std::vector<long double>& lambda, const std::vector<long double>& d, int hub) {
   const int n = static_cast<int>(lambda.size());
-  Square a(n);
+  Square<> a(n);
   long double alpha = 0.0L;
   for (long double x : lambda) alpha += x;
   for (long double x : d) alpha -= x;
@@ -57,12 +47,12 @@ TEST(ArrowheadEigenvalues, MatchAConstructedSpectrumWithAndWithoutVectors) {
   for (int k = 0; k < n - 1; ++k) d[k] = lambda[k] + (0.5L + 0.3L * std::sin(1.0L + k)) * (lambda[k + 1] - lambda[k]);
   for (int hub : {0, 17, n - 1}) {
     SCOPED_TRACE(hub);
-    Square a = ArrowheadWithSpectrum(lambda, d, hub);
+    Square<> a = ArrowheadWithSpectrum(lambda, d, hub);
     int found = -1;
     ASSERT_TRUE(FindArrowheadHub(a(), n, found));
     EXPECT_EQ(found, hub);
     for (bool vectors : {false, true}) {
-      Square v(n);
+      Square<> v(n);
       std::vector<double> values(n);
       ASSERT_TRUE(SymmetricEigenDecompose(a(), n, values.data(), vectors ? v() : nullptr));
       for (int j = 0; j < n; ++j) EXPECT_NEAR(values[j], static_cast<double>(lambda[j]), 1e-11) << j;
@@ -76,7 +66,7 @@ TEST(ArrowheadEigenvalues, MatchAConstructedSpectrumWithAndWithoutVectors) {
 TEST(ArrowheadEigenvalues, DeflatesEqualLeavesAndLooseStates) {
   const int n = 12;
   const double a = 3.0, b = 50.0;
-  Square s(n);
+  Square<> s(n);
   s[0][0] = -(n - 1) * a;
   for (int k = 1; k < n; ++k) {
     s[k][k] = k % 3 == 0 ? -b * (1.0 + 1e-16 * k) : -b;
@@ -105,7 +95,7 @@ TEST(ArrowheadEigenvalues, DeflatesEqualLeavesAndLooseStates) {
 }
 
 TEST(ArrowheadEigenvalues, FindsOnlyAHubThatHoldsEveryLink) {
-  Square a(4);
+  Square<> a(4);
   a[1][0] = a[0][1] = a[1][2] = a[2][1] = a[1][3] = a[3][1] = 2.0;
   int hub = -1;
   EXPECT_TRUE(FindArrowheadHub(a(), 4, hub));

@@ -7,21 +7,9 @@
 #include <vector>
 
 #include "platform/testing/ScriptedServices.h"
+#include "tests/core/engine/SquareMatrix.h"
 
 namespace {
-
-template <typename T>
-struct Square {
-  explicit Square(int size, const std::vector<T>& values = {})
-      : n(size), data(values.empty() ? std::vector<T>(size * size) : values), rows(size) {
-    for (int i = 0; i < n; ++i) rows[i] = data.data() + i * n;
-  }
-  int n;
-  std::vector<T> data;
-  std::vector<T*> rows;
-  T** operator()() { return rows.data(); }
-  T* operator[](int i) { return rows[i]; }
-};
 
 TEST(IsDefectiveMatrix, FindsRepeatedEigenvaluesWithoutIndependentVectors) {
   struct Case {
