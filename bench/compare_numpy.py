@@ -220,18 +220,21 @@ def simulation_transition(v):
     return ((vec * np.exp(lam * SIMULATION_DT)) @ np.linalg.inv(vec)).real
 
 
+# The seeded stream, the per-state current and noise of the simulated chain,
+# and its protocol: the voltages and the samples where each one starts.
+def simulation_setup(samples):
+    sigma = np.full(SIMULATED_STATES, 0.05)
+    sigma[-1] = 0.2
+    rng = np.random.default_rng(5489)
+    return rng, np.zeros(SIMULATED_STATES), sigma, (-80.0, 0.0, -40.0), (0, 10, 60, samples)
+
+
 def simulation(channels, samples):
     n = SIMULATED_STATES
-    rng = np.random.default_rng(5489)
-    current = np.zeros(n)
-    sigma = np.full(n, 0.05)
-    sigma[-1] = 0.2
+    rng, current, sigma, voltages, bounds = simulation_setup(samples)
 
     def transition(v):
         return np.cumsum(simulation_transition(v), axis=1)
-
-    voltages = (-80.0, 0.0, -40.0)
-    bounds = (0, 10, 60, samples)
 
     def run():
         state = np.zeros(channels, dtype=np.int64)
@@ -255,17 +258,11 @@ def simulation(channels, samples):
 # of deviation sqrt(c) sigma.
 def multinomial_simulation(channels, samples):
     n = SIMULATED_STATES
-    rng = np.random.default_rng(5489)
-    current = np.zeros(n)
-    sigma = np.full(n, 0.05)
-    sigma[-1] = 0.2
+    rng, current, sigma, voltages, bounds = simulation_setup(samples)
 
     def transition(v):
         p = np.clip(simulation_transition(v), 0.0, None)
         return p / p.sum(axis=1, keepdims=True)
-
-    voltages = (-80.0, 0.0, -40.0)
-    bounds = (0, 10, 60, samples)
 
     def run():
         counts = np.zeros(n, dtype=np.int64)
