@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/testing/ScriptedServices.h"
+#include "tests/core/engine/Reflection.h"
 #include "tests/core/engine/SquareMatrix.h"
 
 namespace {
@@ -117,24 +118,15 @@ TEST(SymmetricEigenDecompose, EigenvaluesMatchKnownSpectra) {
 
   const int n = 30;
   std::vector<long double> h(n), values(n);
-  long double hh = 0.0L;
   for (int i = 0; i < n; ++i) {
     h[i] = std::sin(1.0L + 0.7L * i);
-    hh += h[i] * h[i];
     // A spread of eight decades, the smallest first, none repeated.
     values[i] = -std::pow(10.0L, -4.0L + 8.0L * i / (n - 1));
   }
+  const LongMatrix reflected = ReflectedSimilar(Reflection(h), Diagonal(values));
   Square<double> a(n);
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) {
-      long double sum = 0.0L;
-      for (int k = 0; k < n; ++k) {
-        const long double hik = (i == k ? 1.0L : 0.0L) - 2.0L * h[i] * h[k] / hh;
-        const long double hjk = (j == k ? 1.0L : 0.0L) - 2.0L * h[j] * h[k] / hh;
-        sum += hik * values[k] * hjk;
-      }
-      a[i][j] = static_cast<double>(sum);
-    }
+    for (int j = 0; j < n; ++j) a[i][j] = static_cast<double>(reflected[i][j]);
   for (bool vectors : {false, true}) {
     Square<double> v(n);
     std::vector<double> lambda(n);
@@ -176,26 +168,19 @@ TEST(SymmetricEigenDecompose, EigenvectorsMatchKnownForms) {
   }
 
   const int d = 30;
-  std::vector<long double> h(d);
-  long double hh = 0.0L;
+  std::vector<long double> h(d), diagonal(d);
   for (int i = 0; i < d; ++i) {
     h[i] = std::cos(0.3L + 1.1L * i);
-    hh += h[i] * h[i];
+    diagonal[i] = -1.0L - i;
   }
+  const LongMatrix reflection = Reflection(h);
+  const LongMatrix reflected = ReflectedSimilar(reflection, Diagonal(diagonal));
   Square<double> a(d), av(d);
   std::vector<std::vector<double>> columns(d, std::vector<double>(d));
   for (int i = 0; i < d; ++i)
-    for (int k = 0; k < d; ++k)
-      columns[k][i] = static_cast<double>((i == k ? 1.0L : 0.0L) - 2.0L * h[i] * h[k] / hh);
-  for (int i = 0; i < d; ++i)
-    for (int j = 0; j < d; ++j) {
-      long double sum = 0.0L;
-      for (int k = 0; k < d; ++k) {
-        const long double hik = (i == k ? 1.0L : 0.0L) - 2.0L * h[i] * h[k] / hh;
-        const long double hjk = (j == k ? 1.0L : 0.0L) - 2.0L * h[j] * h[k] / hh;
-        sum += hik * (-1.0L - k) * hjk;
-      }
-      a[i][j] = static_cast<double>(sum);
+    for (int k = 0; k < d; ++k) {
+      columns[k][i] = static_cast<double>(reflection[i][k]);
+      a[i][k] = static_cast<double>(reflected[i][k]);
     }
   std::vector<double> values(d);
   ASSERT_TRUE(SymmetricEigenDecompose(a(), d, values.data(), av()));

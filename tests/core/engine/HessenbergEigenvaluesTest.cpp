@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/engine/EigenDecomposition.h"
+#include "tests/core/engine/Reflection.h"
 
 namespace {
 
@@ -100,13 +101,13 @@ TEST(HessenbergEigenvalues, MatchesKnownSmallSpectra) {
 // and 1e-200, whose squares overflow and underflow.
 struct KnownSpectrum {
   int n;
-  std::vector<std::vector<long double>> a;
+  LongMatrix a;
   Values values;
 };
 
 KnownSpectrum MakeKnownSpectrum(int n) {
-  KnownSpectrum k{n, std::vector<std::vector<long double>>(n, std::vector<long double>(n, 0.0L)), {}};
-  std::vector<std::vector<long double>> d(n, std::vector<long double>(n, 0.0L));
+  KnownSpectrum k{n, {}, {}};
+  LongMatrix d(n, std::vector<long double>(n, 0.0L));
   for (int i = 0; i < n;) {
     const long double re = -1.0L - 3.0L * i;
     if (i % 3 == 0 && i + 1 < n) {
@@ -124,19 +125,8 @@ KnownSpectrum MakeKnownSpectrum(int n) {
     }
   }
   std::vector<long double> u(n);
-  long double uu = 0.0L;
-  for (int i = 0; i < n; ++i) {
-    u[i] = 1.0L + 0.37L * i - 0.01L * i * i;
-    uu += u[i] * u[i];
-  }
-  const auto p = [&](int i, int j) { return (i == j ? 1.0L : 0.0L) - 2.0L * u[i] * u[j] / uu; };
-  std::vector<std::vector<long double>> pd(n, std::vector<long double>(n, 0.0L));
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j)
-      for (int m = 0; m < n; ++m) pd[i][j] += p(i, m) * d[m][j];
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j)
-      for (int m = 0; m < n; ++m) k.a[i][j] += pd[i][m] * p(m, j);
+  for (int i = 0; i < n; ++i) u[i] = 1.0L + 0.37L * i - 0.01L * i * i;
+  k.a = ReflectedSimilar(Reflection(u), d);
   return k;
 }
 
