@@ -31,8 +31,6 @@
 
 CMainFrame::CMainFrame(CTrellisoriaApp& app)
     : app_(app), runFrame_(std::make_unique<RunFrame>()), programState_(std::make_unique<ProgramState>()) {
-  previousRunFrame_ = InstallRunFrame(runFrame_.get());
-  previousProgramState_ = InstallProgramState(programState_.get());
   startUpMessage_ = runFrame_->LoadAtStartUp();
   previousTauFitDialog_ = InstallTauFitDialog([this](Params& settings) { return EditTauFit(this, settings); });
 
@@ -51,8 +49,6 @@ CMainFrame::~CMainFrame() {
   pTransportDiag.reset();
   disconnect(mdiArea_, nullptr, this, nullptr);
   InstallTauFitDialog(std::move(previousTauFitDialog_));
-  InstallProgramState(previousProgramState_);
-  InstallRunFrame(previousRunFrame_);
 }
 
 int CMainFrame::OnCreate() {
@@ -206,7 +202,7 @@ void CMainFrame::OnScaleCond1() {
   runFrame_->Settings.ScaleCond1 = value;
 }
 
-void CMainFrame::EditStimulation() { RunPgfDialog(this); }
+void CMainFrame::EditStimulation() { RunPgfDialog(*runFrame_, this); }
 
 void CMainFrame::OnAppExit() { close(); }
 

@@ -114,11 +114,9 @@ class CMainFrame : public QMainWindow {
   void Sorry(const std::string& text);
 
   CTrellisoriaApp& app_;
-  // The shared state, owned, installed for the process while the frame lives.
+  // The shared state, owned, handed to every view and dialog that the frame opens.
   std::unique_ptr<RunFrame> runFrame_;
   std::unique_ptr<ProgramState> programState_;
-  RunFrame* previousRunFrame_ = nullptr;
-  ProgramState* previousProgramState_ = nullptr;
   // The tau-fit dialog installed before the frame's own, put back with it.
   TauFitDialog previousTauFitDialog_;
   std::string startUpMessage_;

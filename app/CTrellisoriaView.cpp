@@ -14,8 +14,8 @@
 #include "platform/qt/QtDC.h"
 #include "runs/PlotView.h"
 
-CTrellisoriaView::CTrellisoriaView(CTrellisoriaDoc& doc, QWidget* parent)
-    : BackingImageWidget(parent), doc_(doc), plot_(std::make_unique<PlotView>(*this, doc)) {
+CTrellisoriaView::CTrellisoriaView(CTrellisoriaDoc& doc, RunFrame& frame, ProgramState& program, QWidget* parent)
+    : BackingImageWidget(parent), doc_(doc), plot_(std::make_unique<PlotView>(*this, doc, frame, program)) {
   setFocusPolicy(Qt::StrongFocus);
   plot_->Dialogs = &GetWindowRunDialogs();
 }

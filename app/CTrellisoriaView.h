@@ -7,6 +7,8 @@
 
 class CTrellisoriaDoc;
 class PlotView;
+class ProgramState;
+class RunFrame;
 class QPrinter;
 
 // The plot view, the upper pane of a document window: the runs draw on its
@@ -16,7 +18,7 @@ class CTrellisoriaView : public BackingImageWidget, public PlotWindow {
   Q_OBJECT
 
  public:
-  CTrellisoriaView(CTrellisoriaDoc& doc, QWidget* parent = nullptr);
+  CTrellisoriaView(CTrellisoriaDoc& doc, RunFrame& frame, ProgramState& program, QWidget* parent = nullptr);
   ~CTrellisoriaView() override;
 
   PlotView& Plot() { return *plot_; }

@@ -28,9 +28,9 @@ Splitt::Splitt(CMainFrame& frame, DocumentManager& documents, CTrellisoriaDoc& d
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowIcon(frame.windowIcon());
   Splitter = new QSplitter(Qt::Vertical, this);
-  view_ = new CTrellisoriaView(doc, Splitter);
+  view_ = new CTrellisoriaView(doc, frame.Runs(), frame.Program(), Splitter);
   view_->Plot().Traces = &frame.App().Traces;
-  diagram_ = new EditStates(doc, Splitter);
+  diagram_ = new EditStates(doc, frame.Runs(), Splitter);
   Splitter->addWidget(view_);
   Splitter->addWidget(diagram_);
   Splitter->setChildrenCollapsible(false);

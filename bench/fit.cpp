@@ -48,11 +48,9 @@ struct Bench {
   ProgramState state;
   BenchWindow window;
   ModelDocument document{MakeFitChain()};
-  PlotView view{window, document};
+  PlotView view{window, document, frame, state};
 
   explicit Bench(bool newData, bool compressed = false) {
-    InstallRunFrame(&frame);
-    InstallProgramState(&state);
     MeasuredData& data = state.DataSets;
     data.NewData = newData;
     data.NOocytes = kOocytes;
@@ -101,11 +99,6 @@ struct Bench {
     if (!newData) state.NTotalTraces = state.Conditions->BuildConditionTable(data);
     state.Conditions->SetConditionSolutionSize(data, kStates);
   }
-  ~Bench() {
-    InstallProgramState(nullptr);
-    InstallRunFrame(nullptr);
-  }
-
   double Evaluate() {
     Model& m = document.DocModel();
     view.CalcPredictions(m);

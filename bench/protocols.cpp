@@ -22,6 +22,16 @@
 
 namespace {
 
+// The main frame's state that every benchmarked view shares, as in the program.
+RunFrame& SharedFrame() {
+  static RunFrame frame;
+  return frame;
+}
+ProgramState& SharedProgram() {
+  static ProgramState program;
+  return program;
+}
+
 constexpr int kSamples = 5 * 300;
 
 class DiscardingDC : public CDC {
@@ -53,14 +63,14 @@ class DiscardingWindow : public PlotWindow {
 };
 
 void Run(benchmark::State& state, bool rsCm) {
-  RunFrame& frame = GetRunFrame();
+  RunFrame& frame = SharedFrame();
   frame.Settings.TEquilibrate = 0.0;
   frame.ResultText.clear();
   DiscardingWindow window;
   auto model = MakeExponentialChain(static_cast<int>(state.range(0)), 3000.0, 2000.0, 0.0);
   model->UpdateAfterChange();
   ModelDocument document(std::move(model));
-  PlotView view(window, document);
+  PlotView view(window, document, frame, SharedProgram());
   for (auto _ : state) {
     if (rsCm)
       view.ExecutePgfWithRsCm(false);
@@ -80,11 +90,7 @@ BENCHMARK(Analytic)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(WithRsCm)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  RunFrame frame;
-  frame.pStimList = VeStimulation::CreateDefault();
-  InstallRunFrame(&frame);
-  ProgramState program;
-  InstallProgramState(&program);
+  SharedFrame().pStimList = VeStimulation::CreateDefault();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TimesReporter reporter;
@@ -96,7 +102,5 @@ int main(int argc, char** argv) {
       std::printf("%s states, %s: %.3f us per recorded sample\n", states, kind, found->second / kSamples * 1e6);
     }
   benchmark::Shutdown();
-  InstallProgramState(nullptr);
-  InstallRunFrame(nullptr);
   return 0;
 }

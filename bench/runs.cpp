@@ -25,6 +25,16 @@
 
 namespace {
 
+// The main frame's state that every benchmarked view shares, as in the program.
+RunFrame& SharedFrame() {
+  static RunFrame frame;
+  return frame;
+}
+ProgramState& SharedProgram() {
+  static ProgramState program;
+  return program;
+}
+
 constexpr int kSweepPoints = 201;
 constexpr int kWidth = 1000;
 constexpr int kHeight = 400;
@@ -112,14 +122,14 @@ void BareCoreSweep(benchmark::State& state) {
 
 void GoSteadyState(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  RunFrame& frame = GetRunFrame();
+  RunFrame& frame = SharedFrame();
   frame.Settings.VLeft = -100.0;
   frame.Settings.Vright = 100.0;
   frame.Settings.dV = 1.0;
   frame.Settings.UseFixedScale = 0;
   ImageWindow window;
   ModelDocument document(MakeVariableChain(n));
-  PlotView view(window, document);
+  PlotView view(window, document, frame, SharedProgram());
   for (auto _ : state) {
     RunTwoPassCopyingResultText(view, frame, [&view] { view.SteadyState(); });
     benchmark::DoNotOptimize(frame.ResultText.data());
@@ -132,10 +142,6 @@ BENCHMARK(BareCoreSweep)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(GoSteadyState)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  RunFrame frame;
-  InstallRunFrame(&frame);
-  ProgramState program;
-  InstallProgramState(&program);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TimesReporter reporter;
@@ -148,7 +154,5 @@ int main(int argc, char** argv) {
                 run->second * 1e3, bare->second * 1e3, run->second / bare->second);
   }
   benchmark::Shutdown();
-  InstallProgramState(nullptr);
-  InstallRunFrame(nullptr);
   return 0;
 }

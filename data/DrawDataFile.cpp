@@ -61,7 +61,7 @@ double PointX(const DataFile& file, int k) { return file.Compressed ? file.Times
 }  // namespace
 
 void PlotView::DrawDataFile() {
-  MeasuredData& data = GetProgramState().DataSets;
+  MeasuredData& data = Program().DataSets;
   if (CurrentOocyte < 0 || CurrentOocyte >= data.NOocytes) return;
   Oocyte& oocyte = data.Oocytes[static_cast<std::size_t>(CurrentOocyte)];
   if (CurrentDataSet < 0 || CurrentDataSet >= oocyte.NDataSets) return;
@@ -71,7 +71,7 @@ void PlotView::DrawDataFile() {
   if (file.NTraces < 1 || file.NPoints < 1) return;
 
   PlotRun run(*this);
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   const YRange y = SampleRange(oocyte);
   const double xmax = file.Compressed ? file.Times[static_cast<std::size_t>(file.NPoints - 1)] : file.NPoints;
   const int plotWidth = ClientRect.right - 20;

@@ -17,7 +17,7 @@ bool Check(bool succeeded, const char* text, bool& allSolved) {
 }  // namespace
 
 bool PlotView::SaveConditionSolutions(Model& m) {
-  ConditionTable& table = *GetProgramState().Conditions;
+  ConditionTable& table = *Program().Conditions;
   const int n = m.GetNStates();
   ConditionSolution scratch;
   scratch.SetSize(n);

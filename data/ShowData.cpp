@@ -18,7 +18,7 @@ bool AskIndex(int& index, const std::string& prompt, int count, const std::strin
 }  // namespace
 
 void PlotView::ShowData() {
-  MeasuredData& data = GetProgramState().DataSets;
+  MeasuredData& data = Program().DataSets;
   if (data.NOocytes == 0) return;
   if (!AskIndex(CurrentOocyte, "which oocyte", data.NOocytes, " too large a number")) return;
   const Oocyte& oocyte = data.Oocytes[static_cast<std::size_t>(CurrentOocyte)];
@@ -30,7 +30,7 @@ void PlotView::ShowData() {
 }
 
 void PlotView::ShowAllData() {
-  MeasuredData& data = GetProgramState().DataSets;
+  MeasuredData& data = Program().DataSets;
   if (data.NOocytes == 0) return;
   PlotRun run(*this);
   const int oocyte = CurrentOocyte, dataSet = CurrentDataSet, file = CurrentFile;

@@ -12,7 +12,7 @@ void PlotView::CalcFit() {
     Sorry("Model not ready");
     return;
   }
-  ProgramState& state = GetProgramState();
+  ProgramState& state = Program();
   if (state.DataSets.NOocytes == 0) return;
   WaitCursor wait;
   double before[MAXPARAMETERS];

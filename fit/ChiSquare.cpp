@@ -53,8 +53,8 @@ double CalcOocyteChiSquare(Oocyte& oocyte, double scaleCond1) {
 }
 
 double PlotView::CalcChiSquare() {
-  MeasuredData& data = GetProgramState().DataSets;
-  const double scaleCond1 = GetRunFrame().Settings.ScaleCond1;
+  MeasuredData& data = Program().DataSets;
+  const double scaleCond1 = Frame().Settings.ScaleCond1;
   double objective = 0.0;
   for (Oocyte& oocyte : data.Oocytes) {
     const double q = CalcOocyteChiSquare(oocyte, scaleCond1);

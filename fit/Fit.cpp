@@ -27,7 +27,7 @@ void PlotView::Fit() {
   PlotRun run(*this);
   Model& m = *pModel;
   if (!m.IsReady()) return Sorry("Model not ready");
-  ProgramState& state = GetProgramState();
+  ProgramState& state = Program();
   if (state.DataSets.NOocytes == 0) return;
 
   double start[MAXPARAMETERS];
@@ -48,7 +48,7 @@ void PlotView::Fit() {
   m.UseScaleCurrent = 0;
   std::vector<double> best;
   const bool backupWritten = SearchParameters(
-      start, n, GetRunFrame().Settings.MaxIter, kEscape, "ESC",
+      start, n, Frame().Settings.MaxIter, kEscape, "ESC",
       [&](const double* x) {
         UnpackFitVector(x, m);
         return CalcPredictions(m) ? CalcChiSquare() : kRejected;

@@ -33,7 +33,7 @@ double Pick(const double* values, int n, int k) { return n < 1 ? 0.0 : values[st
 // Whether the model gives the time constant that the tau rows are fitted
 // to; otherwise a "Sorry" box names the indices it has.
 bool TauIndexAvailable(PlotView& view, const Params& s) {
-  const KDTauData& data = GetProgramState().KDTau;
+  const KDTauData& data = view.Program().KDTau;
   if (data.NTau < 1) return true;
   double taus[MAXSTATESMODEL];
   int count = view.TimeConstantsAtConcentration(data.C2[0], data.C1[0], taus);
@@ -54,7 +54,7 @@ int PlotView::TimeConstantsAtConcentration(double V, double c, double* taus) {
   pDoc = &Document();
   pModel = &Document().DocModel();
   Model& m = *pModel;
-  const int j = GetRunFrame().Settings.DoseConcParam;
+  const int j = Frame().Settings.DoseConcParam;
   if (!m.IsReady() || !DoseParamInRange(j)) return 0;
   const double saved = m.A[j];
   m.A[j] = c;
@@ -71,8 +71,8 @@ int PlotView::TimeConstantsAtConcentration(double V, double c, double* taus) {
 void PlotView::CalcKDTauModel() {
   pDoc = &Document();
   pModel = &Document().DocModel();
-  KDTauData& data = GetProgramState().KDTau;
-  const Params& s = GetRunFrame().Settings;
+  KDTauData& data = Program().KDTau;
+  const Params& s = Frame().Settings;
   data.Fitted = 1;
 
   const int n = std::clamp(s.nc + 1, 1, kMaxConcentrations);
@@ -166,7 +166,7 @@ void PlotView::CalcKDTauModel() {
 
 void PlotView::FitKDAndTau() {
   PlotRun run(*this);
-  KDTauData& data = GetProgramState().KDTau;
+  KDTauData& data = Program().KDTau;
   if (data.NKD < 1 && data.NTau < 1) return Sorry("no data");
   Model& m = *pModel;
   if (!m.IsReady()) return Sorry("Model not ready");
@@ -178,7 +178,7 @@ void PlotView::FitKDAndTau() {
   if (n > Simplex::MaxParameters)
     return Sorry("At most " + IntToString(Simplex::MaxParameters) + " params can be fitted; " + IntToString(n) +
                  " are flagged");
-  Params& s = GetRunFrame().Settings;
+  Params& s = Frame().Settings;
   if (EditTauFitSettings(s) != 1) return;
   if (!TauIndexAvailable(*this, s)) return;
 

@@ -36,14 +36,14 @@ bool PredictSweep(Model& m, DataFile& file, int i, double offset, double* p) {
 }  // namespace
 
 bool PlotView::CalcPredictions(Model& m) {
-  MeasuredData& data = GetProgramState().DataSets;
+  MeasuredData& data = Program().DataSets;
   if (data.NewData) return PredictNewData(m, data);
   const bool solved = SaveConditionSolutions(m);
   return PredictOldData(m) && solved;
 }
 
 bool PlotView::PredictOldData(Model& m) {
-  ProgramState& state = GetProgramState();
+  ProgramState& state = Program();
   ConditionTable& table = *state.Conditions;
   std::vector<double> p(static_cast<std::size_t>(m.GetNStates()));
   bool ok = true;

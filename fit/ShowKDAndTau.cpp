@@ -31,9 +31,9 @@ LogRange LogRangeOf(const std::vector<double>& v) {
 
 void PlotView::ShowKDAndTau() {
   PlotRun run(*this);
-  const KDTauData& data = GetProgramState().KDTau;
+  const KDTauData& data = Program().KDTau;
   if (data.NKD < 1 && data.NTau < 1) return Sorry("no data");
-  Params& s = GetRunFrame().Settings;
+  Params& s = Frame().Settings;
   const double vLeft = s.VLeft, vRight = s.Vright;
   const int yb = YToPixel(YMin, YMin, YMax), yt = YToPixel(YMax, YMin, YMax);
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-RunFrame* installedFrame = nullptr;
-
 bool IsExistingFile(const std::string& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
@@ -95,14 +93,3 @@ void RunFrame::FreeSweepBuffers() {
 }
 
 void RunFrame::WriteStimItem() const { GetServices().WriteProfileString(STIMSECTION, STIMITEM, StimFileName); }
-
-RunFrame& GetRunFrame() {
-  assert(installedFrame != nullptr);
-  return *installedFrame;
-}
-
-RunFrame* InstallRunFrame(RunFrame* frame) {
-  RunFrame* previous = installedFrame;
-  installedFrame = frame;
-  return previous;
-}

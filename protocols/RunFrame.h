@@ -7,7 +7,8 @@
 
 // The program-wide state of the main frame that the runs and the pulse
 // generator share: settings, result text, stimulation list, holding
-// potential and sweep buffers. The main frame owns one and installs it.
+// potential and sweep buffers. The main frame owns one and hands it to its
+// views and dialogs.
 class RunFrame {
  public:
   static constexpr const char* STIMSECTION = "StimSection";
@@ -55,8 +56,3 @@ class RunFrame {
   int PgfCurrentSeq = 0;
   int PgfFirstSeq = 0;
 };
-
-// The installed run frame; asserts that one is installed.
-RunFrame& GetRunFrame();
-// Installs frame for the whole process (null uninstalls) and returns the previous one.
-RunFrame* InstallRunFrame(RunFrame* frame);

@@ -67,7 +67,7 @@ std::optional<int> CountCommandVoltages(const Params& settings, double* dV) {
 void PlotView::Admittance() {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  Params& settings = GetRunFrame().Settings;
+  Params& settings = Frame().Settings;
   if (!pModel->IsReady()) {
     Sorry("Model not ready");
     return;

@@ -51,7 +51,7 @@ void DrawMeanCurrent(PlotView& view, const Params& settings, double total) {
 void PlotView::Autocovariance() {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   // The lags run to t2, the mean current to t0 + t2.
   if (!CheckTimeCourseSettings(*pModel, settings) ||
       !CheckTimeStepCount(settings, std::fabs(settings.t0) + std::fabs(settings.t2)))

@@ -137,7 +137,7 @@ bool Finite(const LoopFluxes& f) {
 int PlotView::CalculateLoop(int ask, int byIndex) {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  Params& settings = GetRunFrame().Settings;
+  Params& settings = Frame().Settings;
   if (!pModel->IsReady()) {
     if (ask) Sorry("Model not ready");
     return 0;
@@ -163,7 +163,7 @@ int PlotView::CalculateLoop(int ask, int byIndex) {
   PlotRun run(*this);
   if (!MeasurePass) DrawLoopPanels(*this, settings, tree, idx);
   const int exporting = Exporting;
-  if (GetProgramState().ExportChoice != kExportLoops) Exporting = 0;
+  if (Program().ExportChoice != kExportLoops) Exporting = 0;
   const bool sparse = settings.UseSparseForLoops != 0;
   bool failed = false;
   double failedV = 0.0;
@@ -190,7 +190,7 @@ void PlotView::DrawLoopStep(double vA, double vB, const LoopFluxes& a, const Loo
   }
   const bool bothFinite = Finite(a) && Finite(b);
   if (!NoDrawing && bothFinite) {
-    const double n = GetRunFrame().Settings.NLog10Units;
+    const double n = Frame().Settings.NLog10Units;
     Line(*this, &PlotView::VoltageToPixelThird1, vA, a.Forward, vB, b.Forward, YMin, YMax);
     Line(*this, &PlotView::VoltageToPixelThird2, vA, a.Backward, vB, b.Backward, YMin, YMax);
     Line(*this, &PlotView::VoltageToPixelThird3, vA, a.Log10Ratio, vB, b.Log10Ratio, -n, n);

@@ -96,7 +96,7 @@ void PlotView::CalculateReservoirs() {
   pDoc = &document_;
   pModel = &document_.DocModel();
   Model& model = *pModel;
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!model.IsReady()) {
     Sorry("Model not ready");
     return;
@@ -152,7 +152,7 @@ void PlotView::ReplotReservoirs() {
     return;
   }
   PlotRun run(*this);
-  ReservoirStore.Draw(ClientRect, pDC, *pModel);
+  ReservoirStore.Draw(ClientRect, pDC, *pModel, frame_.Settings);
 }
 
 void PlotView::ExportReservoirsToClipboard() {

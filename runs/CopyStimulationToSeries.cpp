@@ -8,7 +8,7 @@
 
 namespace {
 // A new series of the recording for stim, with its copy.
-std::unique_ptr<VeSeries> NewRecordedSeries(const VeStimulation* stim, bool leak) {
+std::unique_ptr<VeSeries> NewRecordedSeries(const VeStimulation* stim, bool leak, double vHold) {
   auto series = std::make_unique<VeSeries>();
   series->ChannelCount = 1;
   series->Stimulation.reset(VeStimulation::Clone(stim));
@@ -18,7 +18,7 @@ std::unique_ptr<VeSeries> NewRecordedSeries(const VeStimulation* stim, bool leak
     series->Stimulation->NumberLeaks = 0;
   series->GapFree = 0;
   series->Numbers[5] = 0.0;
-  series->Numbers[2] = GetRunFrame().Settings.VHold;
+  series->Numbers[2] = vHold;
   series->RecordedWord = 3;
   series->Comment = "Trellisoria generated";
   return series;
@@ -29,7 +29,7 @@ void PlotView::CopyStimulationToSeries(int sweepIndex, VeStimulation* stim, bool
   assert(sweepIndex >= 0 && stim != nullptr);
   if (!document_.pRecording) document_.pRecording = std::make_unique<RecordingRoot>();
   if (NewSeries || !SeriesBeingRecorded) {
-    SeriesBeingRecorded = NewRecordedSeries(stim, leak);
+    SeriesBeingRecorded = NewRecordedSeries(stim, leak, frame_.Settings.VHold);
     pSeries = SeriesBeingRecorded.get();
     NewSeries = false;
   }

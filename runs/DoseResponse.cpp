@@ -72,7 +72,7 @@ double LogKD(double KD) { return KD > 0.0 ? std::log(KD) : std::nan(""); }
 void PlotView::DoseResponse() {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!pModel->IsReady()) {
     Sorry("Model not ready");
     return;
@@ -103,7 +103,7 @@ void PlotView::DoseResponse() {
   PlotRun run(*this);
   CPen* before = pDC->GetCurrentPen();
   if (!NoDrawing) DrawFrame(*this, &PlotView::ConcentrationToPixel, settings.c1, settings.c2);
-  const int choice = GetProgramState().ExportChoice;
+  const int choice = Program().ExportChoice;
   Exporting = exporting && choice == kExportDoseResponse ? 1 : 0;
   WaitCursor wait;
   for (int j = 0; j < *nV; ++j) {

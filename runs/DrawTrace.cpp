@@ -15,7 +15,7 @@ void PlotView::DrawTrace(CDC* dc) {
   const int n = trace.Samples.Count;
   if (n < 1) return;
   WaitCursor wait;
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   const std::int16_t* source = trace.Samples.Data.get();
   if (settings.FilterFreq > 0 && trace.SampleTime > 0 && settings.MaxFilterCoeffs >= 1 &&
       settings.MaxFilterCoeffs <= 1000) {

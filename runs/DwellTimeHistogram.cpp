@@ -39,7 +39,7 @@ int SubsetSize(unsigned mask) {
 void PlotView::DwellTimeHistogram() {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!CheckModelAndPulses(*pModel, settings)) return;
   PlotRun run(*this);
   pDC->SelectObject(&Font);

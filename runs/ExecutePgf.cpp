@@ -17,10 +17,10 @@ constexpr double kNotComputed = std::numeric_limits<double>::quiet_NaN();
 class PgfExecution {
  public:
   PgfExecution(PlotView& view, const ProtocolPlan& plan)
-      : view_(view), model_(*view.pModel), settings_(GetRunFrame().Settings), plan_(plan) {}
+      : view_(view), model_(*view.pModel), settings_(view.Frame().Settings), plan_(plan) {}
 
   void Sweep(int i) {
-    RunFrame& frame = GetRunFrame();
+    RunFrame& frame = view_.Frame();
     model_.UseAltArray = settings_.UseAltArray;
     double I = 0.0, p[MAXSTATESMODEL] = {};
     StartAtHoldingPotential(view_, &I, p);
@@ -127,7 +127,7 @@ void PlotView::ExecutePgf() {
   ProtocolPlan plan;
   if (!PlanProtocol(*this, &plan)) return;
   if (!document_.pRecording) document_.pRecording = std::make_unique<RecordingRoot>();
-  RunFrame& frame = GetRunFrame();
+  RunFrame& frame = Frame();
   const Params& settings = frame.Settings;
   frame.SetVHold(settings.VHold);
   pModel->UseAltArray = settings.UseAltArray;

@@ -20,7 +20,7 @@ constexpr double kNotComputed = std::numeric_limits<double>::quiet_NaN();
 class RsCmExecution {
  public:
   RsCmExecution(PlotView& view, const ProtocolPlan& plan, bool leakRun)
-      : view_(view), model_(*view.pModel), settings_(GetRunFrame().Settings), plan_(plan), leakRun_(leakRun) {}
+      : view_(view), model_(*view.pModel), settings_(view.Frame().Settings), plan_(plan), leakRun_(leakRun) {}
 
   void Sweep(int i, double H, double* row, int capacity) {
     model_.UseAltArray = settings_.UseAltArray;
@@ -139,8 +139,7 @@ class RsCmExecution {
 };
 
 // The leak pulses scaled back and subtracted from the currents of the sweeps.
-void SubtractLeaks(VeStimulation& stim) {
-  RunFrame& frame = GetRunFrame();
+void SubtractLeaks(RunFrame& frame, VeStimulation& stim) {
   for (int i = 0; i < stim.NumberSweeps; ++i) {
     int points = 0;
     stim.NumberOfPoints(i + 1, &points);
@@ -162,7 +161,7 @@ void PlotView::ExecutePgfWithRsCm(bool leakRun) {
     return;
   }
   if (!leakRun && !document_.pRecording) document_.pRecording = std::make_unique<RecordingRoot>();
-  RunFrame& frame = GetRunFrame();
+  RunFrame& frame = Frame();
   const Params& settings = frame.Settings;
   const double H = leakRun ? plan.stim->LeakHolding : settings.VHold;
   frame.SetVHold(H);
@@ -188,7 +187,7 @@ void PlotView::ExecutePgfWithRsCm(bool leakRun) {
   if (MeasurePass || leakRun) return;
   if (hasLeaks) {
     ExecutePgfWithRsCm(true);
-    SubtractLeaks(*plan.stim);
+    SubtractLeaks(frame_, *plan.stim);
   }
   FinishRecording(*this, hasLeaks);
   DrawReferenceLine(*this, plan.tMax);

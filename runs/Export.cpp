@@ -31,8 +31,8 @@ void PlotView::Export() {
     Sorry("Model not ready");
     return;
   }
-  ProgramState& state = GetProgramState();
-  Params& settings = GetRunFrame().Settings;
+  ProgramState& state = Program();
+  Params& settings = Frame().Settings;
   int kind = state.ExportChoice;
   int toFile = settings.ExportToFile;
   assert(Dialogs != nullptr);
@@ -77,9 +77,9 @@ void PlotView::ExportLoops() {
 }
 
 void PlotView::ExportDataAndFit() {
-  if (GetProgramState().DataSets.NOocytes == 0) return;
+  if (Program().DataSets.NOocytes == 0) return;
   if (!BeginExport()) return;
-  Params& settings = GetRunFrame().Settings;
+  Params& settings = Frame().Settings;
   int average = settings.AverageNPoints;
   if (InputPrompt().AskInt(average, "average hown many points?") != InputPrompt::Ok || average < 1) {
     EndExport();
@@ -101,7 +101,7 @@ void PlotView::ExportDataAndFit() {
 }
 
 void PlotView::ExportVaryValue() {
-  RunFrame& frame = GetRunFrame();
+  RunFrame& frame = Frame();
   assert(Dialogs != nullptr);
   Params copy = frame.Settings;
   if (!Dialogs->ChooseValuesToCalculate(copy)) return;
@@ -116,7 +116,7 @@ void PlotView::ExportVaryValue() {
 
 void PlotView::ExportRawText(const std::string& text) {
   assert(Exporting);
-  if (GetRunFrame().Settings.ExportToFile)
+  if (Frame().Settings.ExportToFile)
     WriteTextOnFile(text, &ExportFile);
   else
     ExportText += text;

@@ -10,10 +10,6 @@
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 
-namespace {
-bool ToFile() { return GetRunFrame().Settings.ExportToFile != 0; }
-}  // namespace
-
 bool PlotView::ChooseExportFile(CFile* file) {
   pDoc = &document_;
   const std::string path = document_.PathName();
@@ -31,7 +27,7 @@ bool PlotView::ChooseExportFile(CFile* file) {
 
 bool PlotView::BeginExport() {
   ExportLineStart = 1;
-  if (ToFile()) {
+  if (frame_.Settings.ExportToFile != 0) {
     if (!ChooseExportFile(&ExportFile)) return false;
   } else {
     ExportText.clear();
@@ -42,7 +38,7 @@ bool PlotView::BeginExport() {
 
 void PlotView::ExportValue(double v) {
   assert(Exporting);
-  if (ToFile()) {
+  if (frame_.Settings.ExportToFile != 0) {
     if (!ExportLineStart) WriteTextOnFile("\t", &ExportFile);
     WriteValueTextOnFile(v, &ExportFile);
     ExportLineStart = 0;
@@ -54,14 +50,14 @@ void PlotView::ExportValue(double v) {
 void PlotView::ExportEndOfLine() {
   assert(Exporting);
   ExportLineStart = 1;
-  if (ToFile())
+  if (frame_.Settings.ExportToFile != 0)
     WriteCRLFOnFile(&ExportFile);
   else
     ExportText += "\r\n";
 }
 
 void PlotView::EndExport() {
-  if (ToFile()) {
+  if (frame_.Settings.ExportToFile != 0) {
     const std::string path = ExportFile.GetFilePath();
     ExportFile.Close();
     if (ExportFile.HasFailed()) Alert("Could not write the export file " + path);
@@ -72,6 +68,6 @@ void PlotView::EndExport() {
 }
 
 void PlotView::ResultTextEndOfLine() {
-  GetRunFrame().ResultText += "\r\n";
+  frame_.ResultText += "\r\n";
   ResultLineStart = 1;
 }

@@ -7,7 +7,7 @@
 void PlotView::ExportMeanAndVariance() {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!CheckModelAndPulses(*pModel, settings)) return;
   if (!BeginExport()) return;
   pModel->UseAltArray = settings.UseAltArray;

@@ -17,7 +17,7 @@ constexpr int kIndexLimit = 200;
 void PlotView::ExportSteadyStateOfParameter() {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  Params& settings = GetRunFrame().Settings;
+  Params& settings = Frame().Settings;
   SteadyStateParameterChoice choice{settings.SSParamIndex, settings.SSParamValue1, settings.SSParamValue2,
                                     settings.SSParamNStep, settings.VHold};
   assert(Dialogs != nullptr);

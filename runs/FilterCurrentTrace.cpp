@@ -9,7 +9,7 @@ void PlotView::FilterCurrentTrace() {
   const Trace* current = CurrentTraceToCopy();
   if (!current) return;
   const int n = current->Samples.Count;
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!(settings.FilterFreq > 0.0)) {
     Sorry("The filter frequency must be above 0 to filter a trace");
     return;

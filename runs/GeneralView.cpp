@@ -13,7 +13,7 @@ void PlotView::OnDraw(CDC* dc) {
     DrawTrace(dc);
     return;
   }
-  const ProgramState& state = GetProgramState();
+  const ProgramState& state = Program();
   TEXTMETRIC metrics;
   dc->GetTextMetrics(&metrics);
   const int h = metrics.tmHeight;

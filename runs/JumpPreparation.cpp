@@ -57,7 +57,7 @@ void SumOverEffectiveStates(const Model& model, const double* p, double* q) {
 
 void StartAtHoldingPotential(PlotView& view, double* I, double* p) {
   Model& model = *view.pModel;
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = view.Frame().Settings;
   model.SetVoltage(settings.VHold, true);
   if (settings.UseVHold) {
     RunSteadyState(model, settings, I, p);
@@ -75,7 +75,7 @@ void StartAtHoldingPotential(PlotView& view, double* I, double* p) {
 
 void PrepareRunJump(PlotView& view, const double* p) {
   Model& model = *view.pModel;
-  if (GetRunFrame().Settings.AllStates)
+  if (view.Frame().Settings.AllStates)
     model.PrepareJumpAllStates(p);
   else
     model.PrepareJump(p);
@@ -100,7 +100,7 @@ bool SwitchAltArray(Model& model, const Params& settings, int* switchedToAlt, in
 void PlotView::SwitchAltParams(int k, int pulse, int* switchedToAlt, int* switchedBack, double* t, double* tSinceJump,
                                double* p) {
   pModel = &document_.DocModel();
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!SwitchAltArray(*pModel, settings, switchedToAlt, switchedBack, *t)) return;
   const double V = pulse == 1 ? settings.V1 + k * settings.DV1 : settings.V2 + k * settings.DV2;
   pModel->SetVoltage(V, true);

@@ -36,7 +36,7 @@ void PlotView::CalcInitProbFromVHold() {
     Sorry("Model not ready");
     return;
   }
-  Params& settings = GetRunFrame().Settings;
+  Params& settings = Frame().Settings;
   pModel->UseAltArray = settings.UseAltArray;
   WaitCursor wait;
   double I = 0.0;
@@ -94,7 +94,7 @@ void PlotView::CheckDefectiveMatrix() {
     Sorry("Model not ready");
     return;
   }
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   pModel->UseAltArray = settings.UseAltArray;
   const std::optional<int> count = CountRunSweepValues(settings.VLeft, settings.Vright, 1.0);
   if (!count) return;

@@ -7,13 +7,13 @@
 
 void PlotView::CopyArrayToClipboard() {
   pModel = &document_.DocModel();
-  ProgramState& state = GetProgramState();
+  ProgramState& state = Program();
   std::copy_n(pModel->A, MAXPARAMETERS, state.ClipboardModel->A);
   state.ArrayCopied = true;
 }
 
 bool PlotView::PasteArrayFromClipboard() {
-  ProgramState& state = GetProgramState();
+  ProgramState& state = Program();
   if (!state.ArrayCopied) return false;
   pModel = &document_.DocModel();
   std::copy_n(state.ClipboardModel->A, MAXPARAMETERS, pModel->A);

@@ -10,7 +10,7 @@
 
 void PlotView::GetInitialProbs(int n, double* p) {
   assert(n >= 0 && n <= Params::NINITPROBS);
-  double* initProb = GetRunFrame().Settings.InitProb;
+  double* initProb = Frame().Settings.InitProb;
   double sum = 0.0;
   for (int i = 0; i < n; ++i) sum += initProb[i];
   for (int i = 0; i < n; ++i) {
@@ -24,7 +24,7 @@ bool PlotView::CurrentAtConcentration(double V, double c, double* I) {
   pModel = &document_.DocModel();
   *I = 0.0;
   if (!pModel->IsReady()) return false;
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   const int j = settings.DoseConcParam;
   if (j < 0 || j >= MAXPARAMETERS) {
     Alert("The concentration parameter " + IntToString(j) + " lies outside the parameter array");

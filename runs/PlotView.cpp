@@ -22,7 +22,8 @@ std::string LocalTimeSuffix() {
 }
 }  // namespace
 
-PlotView::PlotView(PlotWindow& window, PlotDocument& document) : window_(window), document_(document) {
+PlotView::PlotView(PlotWindow& window, PlotDocument& document, RunFrame& frame, ProgramState& program)
+    : window_(window), document_(document), frame_(frame), program_(program) {
   CurvePens[0].CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
   CurvePens[1].CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
   CurvePens[2].CreatePen(PS_SOLID, 1, RGB(0, 0, 255));

@@ -21,19 +21,26 @@
 
 class MeasuredData;
 class NewDataFile;
+class ProgramState;
+class RunFrame;
 
 // The run state of the plot view that all its runs share, and the run
 // operations of the view's shell: the plot primitives, the export channel,
 // the result text, the run helpers, the General view and the parameter
-// clipboard. The window and the document outlive the view.
+// clipboard. The window, the document, the run frame and the program state
+// outlive the view.
 class PlotView {
  public:
-  PlotView(PlotWindow& window, PlotDocument& document);
+  PlotView(PlotWindow& window, PlotDocument& document, RunFrame& frame, ProgramState& program);
   PlotView(const PlotView&) = delete;
   PlotView& operator=(const PlotView&) = delete;
 
   PlotWindow& Window() { return window_; }
   PlotDocument& Document() { return document_; }
+  // The main frame's settings, result text and sweep buffers, and its
+  // program-wide state, which every view of the program shares.
+  RunFrame& Frame() const { return frame_; }
+  ProgramState& Program() const { return program_; }
 
   // Takes what a run works with at its start: pDoc, pModel, ClientRect and a
   // device context of the window in pDC, which EndRun releases. A run
@@ -404,6 +411,8 @@ class PlotView {
  private:
   PlotWindow& window_;
   PlotDocument& document_;
+  RunFrame& frame_;
+  ProgramState& program_;
   // Runs begun and not yet ended; pDC is held while it is above 0.
   int runDepth_ = 0;
 };

@@ -42,8 +42,3 @@ class ProgramState {
   // 2 nothing; set when the dialog ends with OK.
   int SpectrumExportChoice = 2;
 };
-
-// The installed program state; one must be installed.
-ProgramState& GetProgramState();
-// Installs the program state (not owned) and returns the previous one.
-ProgramState* InstallProgramState(ProgramState* state);

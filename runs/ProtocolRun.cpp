@@ -23,7 +23,7 @@ bool PlanProtocol(PlotView& view, ProtocolPlan* plan) {
     Sorry("Model not ready");
     return false;
   }
-  RunFrame& frame = GetRunFrame();
+  RunFrame& frame = view.Frame();
   const int index = frame.PgfCurrentSeq;
   if (index < 0) {
     Sorry("SelectedStimIndex <0");
@@ -87,12 +87,12 @@ SweepPoints::SweepPoints(PlotView& view, const ProtocolPlan& plan, double* row, 
                          const double* p)
     : view_(view),
       model_(*view.pModel),
-      settings_(GetRunFrame().Settings),
+      settings_(view.Frame().Settings),
       plan_(plan),
       row_(row),
       capacity_(capacity),
       draw_(draw),
-      n_(RunStateCount(*view.pModel, GetRunFrame().Settings)),
+      n_(RunStateCount(*view.pModel, view.Frame().Settings)),
       I_(I) {
   std::copy_n(p, n_, p_);
 }
@@ -118,7 +118,7 @@ bool SweepPoints::SwitchParameters() {
 void FinishRecording(PlotView& view, bool leaks) {
   PlotDocument& document = view.Document();
   if (!document.pRecording || !view.SeriesBeingRecorded) return;
-  RunFrame& frame = GetRunFrame();
+  RunFrame& frame = view.Frame();
   view.SeriesBeingRecorded->StoreCurrents(frame.SweepData, leaks ? frame.LeakData : nullptr, frame.NSweepRows);
   document.pRecording->AppendSeries(view.SeriesBeingRecorded.release());
 }

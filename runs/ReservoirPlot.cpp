@@ -75,11 +75,11 @@ void AppendValue(double v, std::string* line) {
 }
 }  // namespace
 
-void ReservoirPlot::Draw(const RECT& client, CDC* dc, const Model& model) {
+void ReservoirPlot::Draw(const RECT& client, CDC* dc, const Model& model, const Params& s) {
   assert(dc != nullptr);
   SetGeometry(client);
   DrawFrames(dc);
-  SetRanges(model);
+  SetRanges(model, s);
   DrawLabels(dc);
   SetScales();
   DrawCurves(dc, model);
@@ -108,8 +108,7 @@ void ReservoirPlot::DrawFrames(CDC* dc) const {
   }
 }
 
-void ReservoirPlot::SetRanges(const Model& model) {
-  const Params& s = GetRunFrame().Settings;
+void ReservoirPlot::SetRanges(const Model& model, const Params& s) {
   if (s.ConcScaling == 0) {
     CMin = 1e300;
     CMax = -1e300;

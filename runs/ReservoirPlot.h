@@ -6,6 +6,7 @@
 #include "platform/CDC.h"
 #include "platform/GdiObjects.h"
 #include "platform/GdiTypes.h"
+#include "protocols/Params.h"
 
 class Model;
 
@@ -27,8 +28,9 @@ class ReservoirPlot {
   // Draws the stored results on dc over the client rectangle, erasing
   // nothing: the panel frames, the run's labels, the current and the curves
   // that the model's reservoirs 0 and 1 show, the panel titles. Sets the
-  // geometry, the ranges and the scales first.
-  void Draw(const RECT& client, CDC* dc, const Model& model);
+  // geometry, the ranges (fixed or scanned as the settings s choose) and the
+  // scales first.
+  void Draw(const RECT& client, CDC* dc, const Model& model, const Params& s);
   // Puts the stored results on the clipboard as a table of one line per
   // step: the time, then the shown values of each reservoir the model uses
   // now (0 for a value the store does not hold).
@@ -76,7 +78,7 @@ class ReservoirPlot {
   // The steps of Draw.
   void SetGeometry(const RECT& client);
   void DrawFrames(CDC* dc) const;
-  void SetRanges(const Model& model);
+  void SetRanges(const Model& model, const Params& s);
   void DrawLabels(CDC* dc) const;
   void SetScales();
   void DrawCurves(CDC* dc, const Model& model);

@@ -19,7 +19,7 @@ bool PlotView::SetUpHiddenMarkov(Trace& trace) {
     Sorry(problem);
     return false;
   }
-  pModel->UseAltArray = GetRunFrame().Settings.UseAltArray;
+  pModel->UseAltArray = Frame().Settings.UseAltArray;
   WaitCursor wait;
   const bool filtered = trace.Filtered && trace.NCoeffs >= 1;
   HMM.SetUp(pModel, trace.VHold, trace.Samples.Count, trace.Samples.Data.get(), trace.Gain, trace.SampleTime,

@@ -53,7 +53,7 @@ void DrawRightFrame(PlotView& view, const Params& settings) {
 void PlotView::ShowRates() {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!pModel->IsReady()) {
     Sorry("Model not ready");
     return;

@@ -203,7 +203,7 @@ bool PlotView::Simulate(bool* traceAdded) {
   pDoc = &document_;
   pModel = &document_.DocModel();
   Model& model = *pModel;
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!CheckSimulationSettings(model, settings)) return false;
   SimulatedProtocol protocol;
   if (!MakeProtocol(settings, &protocol)) {

@@ -96,7 +96,7 @@ int PlotView::LogValueToPixel(double lnS) const {
 void PlotView::Spectrum() {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!pModel->IsReady()) {
     Sorry("Model not ready");
     return;
@@ -153,7 +153,7 @@ void PlotView::Spectrum() {
   dc->TextOut(xLo - 10, yMax - 10, NumberText(std::exp(LogSMax), 7));
 
   assert(Dialogs != nullptr);
-  ProgramState& state = GetProgramState();
+  ProgramState& state = Program();
   int choice = state.SpectrumExportChoice;
   if (!Dialogs->ChooseSpectrumExport(&choice)) return;
   state.SpectrumExportChoice = choice;

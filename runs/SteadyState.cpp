@@ -205,7 +205,7 @@ void PlotView::SteadyState() {
   pDoc = &document_;
   ResultLineStart = 1;
   pModel = &document_.DocModel();
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!pModel->IsReady()) {
     Sorry("Model not ready");
     return;
@@ -226,7 +226,7 @@ void PlotView::SteadyState() {
   WaitCursor wait;
   if (!MeasurePass) DrawSteadyStatePanel(*this, settings);
   const int exporting = Exporting;
-  const int choice = GetProgramState().ExportChoice;
+  const int choice = Program().ExportChoice;
   if (choice != kExportSteadyState) Exporting = 0;
   SteadyStateSweep(*this, settings);
   if (!MeasurePass) {

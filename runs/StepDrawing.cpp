@@ -19,7 +19,7 @@ void RecordRowValue(PlotView& view, double v) {
   if (view.Exporting)
     view.ExportValue(v);
   else
-    AppendValue(&view.ResultLineStart, v, &GetRunFrame().ResultText);
+    AppendValue(&view.ResultLineStart, v, &view.Frame().ResultText);
 }
 
 void EndRunRow(PlotView& view) {
@@ -30,7 +30,7 @@ void EndRunRow(PlotView& view) {
 }
 
 void DrawProbabilityCurves(PlotView& view, int x1, int x2, const double* p1, const double* p2) {
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = view.Frame().Settings;
   const int n = RunStateCount(*view.pModel, settings);
   CDC* dc = view.pDC;
   CPen* before = nullptr;

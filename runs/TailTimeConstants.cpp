@@ -7,7 +7,7 @@
 void PlotView::TailTimeConstants() {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings)) return;
   pModel->UseAltArray = settings.UseAltArray;
   WaitCursor wait;

@@ -77,7 +77,7 @@ class VarianceDrawing {
 void PlotView::Variance() {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings)) return;
   double total = 0.0;
   if (!CheckTotalPulseTime(settings, &total) || !CheckTimeStepCount(settings, total)) return;

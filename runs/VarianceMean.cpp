@@ -93,7 +93,7 @@ std::vector<double> FitParabola(const std::vector<double>& I, const std::vector<
 void PlotView::VarianceMean() {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings) || !CheckTimeStepCount(settings, settings.t2)) return;
   PlotRun run(*this);
   Model& model = *pModel;

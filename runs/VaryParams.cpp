@@ -107,7 +107,7 @@ void PlotView::VaryParams(int id) {
     Sorry("Model not ready");
     return;
   }
-  RunFrame& frame = GetRunFrame();
+  RunFrame& frame = Frame();
   const Params& settings = frame.Settings;
   pModel->UseAltArray = 0;
   SavedParameters saved(*pModel);
@@ -176,7 +176,7 @@ void PlotView::VaryParams(int id) {
   if (id == kPgfCommand && document_.pRecording) document_.pRecording->EqualizeScale(0);
   if (results.empty()) return;
   const std::string table = SideBySide(std::move(results));
-  if (Exporting && GetProgramState().ExportChoice == static_cast<int>(ExportKind::VaryValue))
+  if (Exporting && Program().ExportChoice == static_cast<int>(ExportKind::VaryValue))
     ExportRawText(table);
   else
     CopyToClipboard(table);

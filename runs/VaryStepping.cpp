@@ -38,8 +38,7 @@ std::string RowRefusal(const VaryRow& row) {
 
 // Rebuilds the table from the settings' vary entries in use; false, with
 // no rows, when there is nothing to step or an entry is refused.
-bool BuildVaryTable(bool* first, VaryStepTable& stepping) {
-  const Params& settings = GetRunFrame().Settings;
+bool BuildVaryTable(const Params& settings, bool* first, VaryStepTable& stepping) {
   *first = false;
   stepping.Done = false;
   stepping.NRows = 0;
@@ -89,7 +88,7 @@ bool PlotView::SetUpVaryStep(bool* first, std::string* text) {
   pDoc = &document_;
   pModel = &document_.DocModel();
   VaryStepTable& stepping = GetVaryStepTable();
-  if (*first && !BuildVaryTable(first, stepping)) return false;
+  if (*first && !BuildVaryTable(frame_.Settings, first, stepping)) return false;
   if (stepping.Done || stepping.NRows == 0) return false;
   text->clear();
   for (int r = 0; r < stepping.NRows; ++r) {

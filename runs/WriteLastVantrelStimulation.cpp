@@ -23,7 +23,7 @@ void PlotView::WriteLastVantrelStimulation() {
   if (!chosen) return;
   DatWritten = 1;
   DatFileName = *chosen;
-  const int version = GetRunFrame().GetFileVersion();
+  const int version = Frame().GetFileVersion();
   if (!SaveFileReplacing(*chosen, [recording, version](CFile* file) { return recording->WriteOnFile(file, version); }))
     Alert("The file " + *chosen + " could not be written; a file of that name is unchanged.");
 }

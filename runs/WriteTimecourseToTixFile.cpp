@@ -124,7 +124,7 @@ class TixSimulation {
 void PlotView::WriteTimecourseToTixFile() {
   pDoc = &document_;
   pModel = &document_.DocModel();
-  const Params& settings = GetRunFrame().Settings;
+  const Params& settings = Frame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings)) return;
   if (settings.NPulses > kMaxTraces) {
     Sorry("too many traces");

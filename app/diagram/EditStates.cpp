@@ -22,8 +22,8 @@ namespace {
 constexpr double voltageLimit = 1e18;
 }  // namespace
 
-EditStates::EditStates(PlotDocument& doc, QWidget* parent)
-    : BackingImageWidget(parent), doc_(doc), diagram_(*this, doc.DocModel()), textCommands_(*this, doc.DocModel()) {
+EditStates::EditStates(PlotDocument& doc, RunFrame& frame, QWidget* parent)
+    : BackingImageWidget(parent), doc_(doc), frame_(frame), diagram_(*this, doc.DocModel()), textCommands_(*this, doc.DocModel()) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -41,7 +41,7 @@ void EditStates::OnDraw(CDC* dc) {
 
 void EditStates::BindPane() {
   ControlsPending = 0;
-  Params& settings = GetRunFrame().Settings;
+  Params& settings = frame_.Settings;
   diagram_.pVHold = &settings.VHold;
   diagram_.pVRight = &settings.Vright;
   diagram_.pVLeft = &settings.VLeft;
@@ -78,7 +78,7 @@ QToolButton* EditStates::CreateMenuButton(int id, const char* text, int icon, in
 }
 
 DiagramParameterCommands EditStates::ParameterCommands() {
-  return DiagramParameterCommands(this, doc_, GetRunFrame().Settings);
+  return DiagramParameterCommands(this, doc_, frame_.Settings);
 }
 
 bool EditStates::ServesMenuCommand(int id) const {

@@ -11,6 +11,7 @@
 
 class PlotDocument;
 class MyEditCtrl;
+class RunFrame;
 class QCheckBox;
 class QMenu;
 class QSlider;
@@ -26,7 +27,7 @@ class EditStates : public BackingImageWidget, public DiagramWindow, public Model
   Q_OBJECT
 
  public:
-  EditStates(PlotDocument& doc, QWidget* parent = nullptr);
+  EditStates(PlotDocument& doc, RunFrame& frame, QWidget* parent = nullptr);
   ~EditStates() override;
 
   StateDiagram& Diagram() { return diagram_; }
@@ -98,6 +99,8 @@ class EditStates : public BackingImageWidget, public DiagramWindow, public Model
   void OnMenuCommand(int id);
 
   PlotDocument& doc_;
+  // The main frame's, whose settings hold the holding potential and the voltage range the pane edits.
+  RunFrame& frame_;
   StateDiagram diagram_;
   ModelTextCommands textCommands_;
 };

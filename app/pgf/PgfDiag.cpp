@@ -28,8 +28,8 @@ constexpr int kPreviewHeight = 170;
 const char* const kClassNames[] = {"VHOLD", "CONSTANT", "RAMP", "SINE", "WAVE"};
 }  // namespace
 
-PgfDiag::PgfDiag(QWidget* parent)
-    : CDialog(parent, "Pulse Generator File", kWidthUnits, kHeightUnits), presenter_(GetRunFrame()) {
+PgfDiag::PgfDiag(RunFrame& frame, QWidget* parent)
+    : CDialog(parent, "Pulse Generator File", kWidthUnits, kHeightUnits), presenter_(frame) {
   BuildSequenceRow();
   BuildCommandRow();
   BuildSequenceGroups();

@@ -17,7 +17,7 @@ class PgfDiag : public CDialog {
   Q_OBJECT
 
  public:
-  explicit PgfDiag(QWidget* parent = nullptr);
+  explicit PgfDiag(RunFrame& frame, QWidget* parent = nullptr);
 
   PgfPresenter& Presenter() { return presenter_; }
   // The preview child window; owned by the dialog as its child.

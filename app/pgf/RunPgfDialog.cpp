@@ -4,10 +4,9 @@
 #include "core/util/Alert.h"
 #include "protocols/RunFrame.h"
 
-void RunPgfDialog(QWidget* owner) {
-  RunFrame& frame = GetRunFrame();
+void RunPgfDialog(RunFrame& frame, QWidget* owner) {
   if (frame.pStimList == nullptr) Alert("null");
-  PgfDiag dialog(owner);
+  PgfDiag dialog(frame, owner);
   dialog.Presenter().FirstSequence = frame.PgfFirstSeq;
   dialog.Presenter().CurrentSequence = frame.PgfCurrentSeq;
   dialog.DoModal();

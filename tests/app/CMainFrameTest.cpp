@@ -7,11 +7,13 @@
 #include <functional>
 #include <new>
 
+#include "app/CTrellisoriaView.h"
 #include "app/Commands.h"
 #include "app/pgf/PgfDiag.h"
 #include "app/transporter/TransportDiag.h"
 #include "core/model/Model.h"
 #include "protocols/RunFrame.h"
+#include "runs/PlotView.h"
 #include "runs/ProgramState.h"
 #include "tests/app/AppFixture.h"
 
@@ -67,14 +69,14 @@ TEST_F(MainFrame, CancelledValueCommandsChangeNothing) {
   EXPECT_EQ(host->prompts[0].initialText, "1.23456789");
 }
 
-TEST_F(MainFrame, OwnsAndInstallsTheSharedStateWhileItLives) {
+TEST_F(MainFrame, HandsItsSharedStateToTheViewsItOpens) {
   ASSERT_TRUE(Start());
-  EXPECT_EQ(&GetRunFrame(), &Frame().Runs());
-  EXPECT_EQ(&GetProgramState(), &Frame().Program());
+  ASSERT_NE(Frame().GetPlotView(), nullptr);
+  const PlotView& plot = Frame().GetPlotView()->Plot();
+  EXPECT_EQ(&plot.Frame(), &Frame().Runs());
+  EXPECT_EQ(&plot.Program(), &Frame().Program());
   EXPECT_EQ(Frame().CompressionFactor, 1.05);
   EXPECT_EQ(Frame().pTransportDiag->pModel, &Frame().ActiveDocument()->DocModel());
-  app.reset();
-  EXPECT_EQ(InstallRunFrame(nullptr), nullptr);
 }
 
 TEST_F(MainFrame, TheTransporterBindingFollowsTheActiveWindowAndGoesWithItsDocument) {

@@ -17,7 +17,6 @@ TEST_F(StartUp, EmptyProfileGivesDefaultsTheDefaultProtocolAndOneUntitledDocumen
   ASSERT_TRUE(Start());
   const Params defaults;
   const RunFrame& runs = Frame().Runs();
-  EXPECT_EQ(&GetRunFrame(), &runs);
   EXPECT_EQ(runs.Settings.MaxIter, defaults.MaxIter);
   EXPECT_EQ(runs.Settings.VHold, defaults.VHold);
   EXPECT_EQ(runs.Settings.UseFixedScale, defaults.UseFixedScale);

@@ -5,8 +5,8 @@
 
 namespace {
 struct ConditionTableBuild : MeasuredDataFixture, ::testing::Test {
-  ConditionTable& Table() { return *program->Conditions; }
-  int Build() { return program->NTotalTraces = Table().BuildConditionTable(Data()); }
+  ConditionTable& Table() { return *program.Conditions; }
+  int Build() { return program.NTotalTraces = Table().BuildConditionTable(Data()); }
   const std::vector<int>& Index(const DataSet& set, int which, int file = 0) {
     return set.Files[static_cast<std::size_t>(file)].CondIndex[static_cast<std::size_t>(which)];
   }
@@ -105,7 +105,7 @@ TEST_F(ConditionTableBuild, ConditionsInOrderOfAppearanceAndLargeNumbersLeftOut)
   Build();
   const DataSet& skipped = Data().Oocytes[1].DataSets[0];
   // -3 is a third condition number: its file is refused too.
-  EXPECT_EQ(program->NTotalTraces, 5);
+  EXPECT_EQ(program.NTotalTraces, 5);
   EXPECT_EQ(Table().NConditions, 2);
   EXPECT_EQ(Table().CondIds[0], 1);
   EXPECT_EQ(Table().CondIds[1], 0);
@@ -197,7 +197,7 @@ TEST_F(ConditionTableBuild, ARefusedFileLeavesTheTableAsItWasBeforeIt) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The condition table holds at most 20 test voltages per "
                                                  "conditioning duration: " +
                                                  folder.Path("wide.bin") + " is left out of the fit"});
-  EXPECT_EQ(program->NTotalTraces, 1);
+  EXPECT_EQ(program.NTotalTraces, 1);
   ConditionTable& t = Table();
   EXPECT_EQ(t.NConditions, 1);
   EXPECT_EQ(t.NVH[0], 1);

@@ -57,15 +57,15 @@ class ScopedKeyScriptedServices {
 // data files.
 struct MeasuredDataFixture {
   ScopedKeyScriptedServices services;
-  ScopedRunFrame frame;
-  ScopedProgramState program;
+  RunFrame frame;
+  ProgramState program;
   FakePlotWindow window;
   FakePlotDocument document;
-  PlotView view{window, document};
+  PlotView view{window, document, frame, program};
   TempFolder folder;
 
-  MeasuredData& Data() { return program->DataSets; }
-  Params& Settings() { return frame->Settings; }
+  MeasuredData& Data() { return program.DataSets; }
+  Params& Settings() { return frame.Settings; }
 
   // Writes a collection of the given oocyte files (whose names are relative
   // to the folder) with the folder as its prefix.
@@ -76,9 +76,9 @@ struct MeasuredDataFixture {
   void Load(const std::string& path, bool newData, double factor = 1.0, PlotWindow* progress = nullptr) {
     services->openAnswers.push_back(path);
     if (newData)
-      OnLoadNewData(*program, factor, progress);
+      OnLoadNewData(program, factor, progress);
     else
-      OnLoadData(*program, factor, progress);
+      OnLoadData(program, factor, progress);
   }
   // The texts of the message boxes shown so far.
   std::vector<std::string> BoxTexts() {

@@ -50,7 +50,7 @@ TEST_F(MeasuredDataLoad, ReadsTheFourLevelsWithTheFolderPrefix) {
   ASSERT_EQ(Data().NOocytes, 2);
   EXPECT_FALSE(Data().NewData);
   EXPECT_EQ(Data().FileName, "cells.all");
-  EXPECT_EQ(program->DataTitle, "cells.all");
+  EXPECT_EQ(program.DataTitle, "cells.all");
   const Oocyte& first = Data().Oocytes[0];
   ASSERT_EQ(first.NDataSets, 2);
   EXPECT_EQ(first.DataSets[1].Condition, 1);
@@ -71,7 +71,7 @@ TEST_F(MeasuredDataLoad, ReadsTheFourLevelsWithTheFolderPrefix) {
   // b.bin holds -2 x 3 = -6 at most in size; c.bin 0.5 x 204 = 102.
   EXPECT_EQ(first.MaxAbsValue, 103.0);
   EXPECT_EQ(Data().Oocytes[1].MaxAbsValue, 102.0);
-  EXPECT_EQ(program->NTotalTraces, 2 + 1 + 3 + 3);
+  EXPECT_EQ(program.NTotalTraces, 2 + 1 + 3 + 3);
 
   // Without compression only the name of each file is shown.
   std::vector<std::string> lines;
@@ -165,7 +165,7 @@ TEST_F(MeasuredDataLoad, NewFormatKeepsItsTimesAndProtocol) {
   EXPECT_DOUBLE_EQ(file.Times[2], 0.04);
   EXPECT_EQ(file.Data[0][2], 3.0);
   // The condition table is left alone.
-  EXPECT_EQ(program->Conditions->NConditions, 0);
+  EXPECT_EQ(program.Conditions->NConditions, 0);
 }
 
 TEST_F(MeasuredDataLoad, FolderPrefixRule) {
@@ -303,15 +303,15 @@ TEST_F(MeasuredDataLoad, AnEmptyCollectionOrCancelLeavesTheDataAsTheyWere) {
   EXPECT_EQ(Data().NOocytes, 1);
   EXPECT_TRUE(services->boxes.empty());
   // The title names the file chosen last, even when it loaded nothing.
-  EXPECT_EQ(program->DataTitle, "prefix-only.all");
+  EXPECT_EQ(program.DataTitle, "prefix-only.all");
 
   // Cancel: the new-format data stay, and the condition table is rebuilt empty.
   services->fileDialogs.clear();
-  OnLoadData(*program, 1.05, nullptr);
+  OnLoadData(program, 1.05, nullptr);
   EXPECT_EQ(Data().NOocytes, 1);
   EXPECT_TRUE(Data().NewData);
-  EXPECT_EQ(program->Conditions->NConditions, 0);
-  EXPECT_EQ(program->NTotalTraces, 0);
+  EXPECT_EQ(program.Conditions->NConditions, 0);
+  EXPECT_EQ(program.NTotalTraces, 0);
   ASSERT_EQ(services->fileDialogs.size(), 1u);
   EXPECT_EQ(services->fileDialogs[0].initialName, "*.all");
   EXPECT_EQ(services->fileDialogs[0].filter, "");

@@ -40,7 +40,7 @@ struct KDTauRun : MeasuredDataFixture, ::testing::Test {
   ~KDTauRun() override { InstallTauFitDialog(std::move(previousDialog)); }
 
   Model& DocModel() { return *document.model; }
-  KDTauData& Data() { return program->KDTau; }
+  KDTauData& Data() { return program.KDTau; }
   // KD rows at the voltages and tau rows (c, V), measured on the block model.
   void Measure(const std::vector<double>& voltages, const std::vector<std::pair<double, double>>& taus) {
     Data().Clear();

@@ -25,8 +25,8 @@ TEST_F(PgfTest, NewSequenceNameRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer.value_or("(cancel)"));
-    VeStimulation::DeleteList(frame->pStimList);
-    frame->pStimList = nullptr;
+    VeStimulation::DeleteList(frame.pStimList);
+    frame.pStimList = nullptr;
     MakeList({"IV", "A"});
     Open();
     host->boxes.clear();
@@ -42,7 +42,7 @@ TEST_F(PgfTest, NewSequenceNameRules) {
     EXPECT_EQ(Names(), c.names);
     EXPECT_EQ(dialog->CurrentSequence, static_cast<int>(c.names.size()) == 3 ? 2 : 0);
   }
-  VeStimulation* added = static_cast<VeStimulation*>(ListObject::GetAt(frame->pStimList, 2));
+  VeStimulation* added = static_cast<VeStimulation*>(ListObject::GetAt(frame.pStimList, 2));
   EXPECT_EQ(added->NumberOfSegments, 0);
   EXPECT_EQ(added->SampleInterval, 0.1);
 }
@@ -65,10 +65,10 @@ TEST_F(PgfTest, CopyNeedsANewNameAndCopiesTheCommittedSequence) {
   dialog->OnCopy();
   EXPECT_EQ(Names(), (std::vector<std::string>{"IV", "A", "NIL"}));
   EXPECT_EQ(dialog->CurrentSequence, 2);
-  EXPECT_EQ(frame->pStimList->NumberSweeps, 7);
+  EXPECT_EQ(frame.pStimList->NumberSweeps, 7);
   EXPECT_EQ(Current().NumberSweeps, 7);
   Current().GetSegment(0)->Duration = 42.0;
-  EXPECT_EQ(frame->pStimList->GetSegment(0)->Duration, 1.0);
+  EXPECT_EQ(frame.pStimList->GetSegment(0)->Duration, 1.0);
 }
 
 TEST_F(PgfTest, CopyOntoASixthSequenceShowsTheLastFive) {
@@ -95,8 +95,8 @@ TEST_F(PgfTest, MoveTakesTheAnswerWithinTheList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer.value_or("(cancel)"));
-    VeStimulation::DeleteList(frame->pStimList);
-    frame->pStimList = nullptr;
+    VeStimulation::DeleteList(frame.pStimList);
+    frame.pStimList = nullptr;
     MakeList({"A", "B", "C", "D"});
     Open();
     host->promptAnswers.push_back(c.answer);
@@ -169,8 +169,8 @@ TEST_F(PgfTest, InternalBufferPastesCopiesUnderItsName) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
 
   dialog->OnCopyInInternalBuffer();
-  ASSERT_NE(frame->pCopiedStim, nullptr);
-  EXPECT_EQ(frame->pCopiedStim->next, nullptr);
+  ASSERT_NE(frame.pCopiedStim, nullptr);
+  EXPECT_EQ(frame.pCopiedStim->next, nullptr);
   dialog->OnPaste();
   EXPECT_EQ(BoxTexts(),
             (std::vector<std::string>{"Name already present. It is suggested to rename immediately to avoid confusion."}));
@@ -200,8 +200,8 @@ TEST_F(PgfTest, MakeTrainRepeatsTheSegmentsWithinTheCapacity) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    VeStimulation::DeleteList(frame->pStimList);
-    frame->pStimList = nullptr;
+    VeStimulation::DeleteList(frame.pStimList);
+    frame.pStimList = nullptr;
     PgfPresenter::Session() = PgfPresenter::SessionState{};
     MakeList({"train"});
     Open();
@@ -259,9 +259,9 @@ TEST_F(PgfTest, InsertButtonsAddOnlyDirectlyAfterTheLastSegment) {
 
 TEST_F(PgfTest, LoadReplacesTheListOnlyWhenTheFileHoldsASequence) {
   MakeList({"old"});
-  frame->StimFileName = "/before.pgf";
+  frame.StimFileName = "/before.pgf";
   Open();
-  VeStimulation* old = frame->pStimList;
+  VeStimulation* old = frame.pStimList;
 
   const std::string empty = Scratch("empty.pgf");
   WriteText(empty, "");
@@ -280,8 +280,8 @@ TEST_F(PgfTest, LoadReplacesTheListOnlyWhenTheFileHoldsASequence) {
     dialog->OnLoad();
     EXPECT_EQ(host->fileDialogs.back().initialName, "/before.pgf");
     EXPECT_EQ(BoxTexts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
-    EXPECT_EQ(frame->pStimList, old);
-    EXPECT_EQ(frame->StimFileName, "/before.pgf");
+    EXPECT_EQ(frame.pStimList, old);
+    EXPECT_EQ(frame.StimFileName, "/before.pgf");
     EXPECT_TRUE(host->profile.empty());
   }
 
@@ -298,7 +298,7 @@ TEST_F(PgfTest, LoadReplacesTheListOnlyWhenTheFileHoldsASequence) {
   host->openAnswers.push_back(path);
   dialog->OnLoad();
   EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
-  EXPECT_EQ(frame->StimFileName, path);
+  EXPECT_EQ(frame.StimFileName, path);
   EXPECT_EQ((host->profile[{"StimSection", "StimItem"}]), path);
   EXPECT_EQ(dialog->CurrentSequence, 0);
   EXPECT_EQ(dialog->Title(), path);
@@ -317,7 +317,7 @@ TEST_F(PgfTest, SaveCommitsAndWritesTheListThatLoadReadsBack) {
   host->saveAnswers.push_back(path);
   dialog->OnSave();
   EXPECT_EQ(BoxTexts().size(), 1u);
-  EXPECT_EQ(frame->StimFileName, path);
+  EXPECT_EQ(frame.StimFileName, path);
   EXPECT_EQ(dialog->Title(), path);
   EXPECT_EQ((host->profile[{"StimSection", "StimItem"}]), path);
 
@@ -333,7 +333,7 @@ TEST_F(PgfTest, SaveCommitsAndWritesTheListThatLoadReadsBack) {
 
 TEST_F(PgfTest, WaveFileOf250NumbersMakesA25MillisecondSegment) {
   MakeList({"IV"}, 2);
-  frame->pStimList->GetSegment(1)->VHold = 1;
+  frame.pStimList->GetSegment(1)->VHold = 1;
   Open();
   std::string text;
   for (int i = 0; i < 250; ++i) text += std::to_string(i % 7 - 3) + "\n";

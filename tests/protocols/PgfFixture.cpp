@@ -27,20 +27,20 @@ VeStimulation* PgfTest::MakeStim(const std::string& name, int segments) {
 
 void PgfTest::MakeList(const std::vector<std::string>& names, int segments) {
   for (const std::string& name : names)
-    frame->pStimList = static_cast<VeStimulation*>(ListObject::Append(frame->pStimList, MakeStim(name, segments)));
+    frame.pStimList = static_cast<VeStimulation*>(ListObject::Append(frame.pStimList, MakeStim(name, segments)));
 }
 
 void PgfTest::Open() {
-  dialog = std::make_unique<PgfPresenter>(*frame);
-  dialog->FirstSequence = frame->PgfFirstSeq;
-  dialog->CurrentSequence = frame->PgfCurrentSeq;
+  dialog = std::make_unique<PgfPresenter>(frame);
+  dialog->FirstSequence = frame.PgfFirstSeq;
+  dialog->CurrentSequence = frame.PgfCurrentSeq;
   dialog->OnInitDialog();
   dialog->OnFirstPaint();
 }
 
 std::vector<std::string> PgfTest::Names() {
   std::vector<std::string> names;
-  for (VeStimulation* s = frame->pStimList; s != nullptr; s = s->Next()) names.push_back(s->Name);
+  for (VeStimulation* s = frame.pStimList; s != nullptr; s = s->Next()) names.push_back(s->Name);
   return names;
 }
 

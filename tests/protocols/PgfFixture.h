@@ -9,7 +9,6 @@
 #include "platform/testing/ScriptedServices.h"
 #include "protocols/PgfControlIds.h"
 #include "protocols/PgfPresenter.h"
-#include "tests/protocols/ScopedRunFrame.h"
 
 // The pulse generator's logic over a run frame of its own and the scripted host.
 class PgfTest : public ::testing::Test {
@@ -30,7 +29,7 @@ class PgfTest : public ::testing::Test {
   static void WriteText(const std::string& path, const std::string& text);
 
   ScopedScriptedServices host;
-  ScopedRunFrame frame;
+  RunFrame frame;
   std::unique_ptr<PgfPresenter> dialog;
   std::string folder;
 };

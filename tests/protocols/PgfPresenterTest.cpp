@@ -77,7 +77,7 @@ VeStimulation* AwkwardStim() {
 
 TEST_F(PgfTest, NumbersShowWithFiveDigitsAfterTheFirstRefreshAndStayExact) {
   MakeList({"IV"});
-  VeStimulation& stim = *frame->pStimList;
+  VeStimulation& stim = *frame.pStimList;
   stim.SampleInterval = 0.123456;
   stim.SweepInterval = 0.05;
   stim.LeakHolding = 100.0;
@@ -103,15 +103,15 @@ TEST_F(PgfTest, NumbersShowWithFiveDigitsAfterTheFirstRefreshAndStayExact) {
 }
 
 TEST_F(PgfTest, OpeningCommittingScrollingAndClosingKeepEveryBit) {
-  frame->pStimList = AwkwardStim();
-  std::unique_ptr<VeStimulation> before(VeStimulation::Clone(frame->pStimList));
+  frame.pStimList = AwkwardStim();
+  std::unique_ptr<VeStimulation> before(VeStimulation::Clone(frame.pStimList));
   Open();
   dialog->CommitAndRefresh();
   dialog->OnNextSegment();
   dialog->OnPreviousSegment();
   dialog->CommitAndRefresh();
   EXPECT_TRUE(dialog->OnOK());
-  ExpectSameBits(*frame->pStimList, *before);
+  ExpectSameBits(*frame.pStimList, *before);
   EXPECT_TRUE(host->boxes.empty());
 }
 
@@ -130,8 +130,8 @@ TEST_F(PgfTest, AFieldThatDoesNotReadEndsTheExchangeThere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    VeStimulation::DeleteList(frame->pStimList);
-    frame->pStimList = nullptr;
+    VeStimulation::DeleteList(frame.pStimList);
+    frame.pStimList = nullptr;
     MakeList({"IV"});
     Open();
     host->boxes.clear();
@@ -258,10 +258,10 @@ TEST_F(PgfTest, SequenceScrollingKeepsTheCurrentSequenceOnAButton) {
 
 TEST_F(PgfTest, VHoldSegmentShowsTheHoldingPotentialAndKeepsItsOwnVoltage) {
   MakeList({"IV"});
-  VeStimSegment& segment = *frame->pStimList->GetSegment(1);
+  VeStimSegment& segment = *frame.pStimList->GetSegment(1);
   segment.VHold = 1;
   segment.Voltage = 5.0;
-  frame->SetVHold(-80.0);
+  frame.SetVHold(-80.0);
   Open();
   dialog->CommitAndRefresh();
   EXPECT_EQ(dialog->Selection(ClassLists[1]), PgfPresenter::VHOLDPOSITION);
@@ -284,12 +284,12 @@ TEST_F(PgfTest, VHoldSegmentShowsTheHoldingPotentialAndKeepsItsOwnVoltage) {
 
 TEST_F(PgfTest, WaveSegmentHasNoEditableFieldsAndTakesItsDurationFromItsSamples) {
   MakeList({"IV"});
-  VeStimSegment& wave = *frame->pStimList->GetSegment(0);
+  VeStimSegment& wave = *frame.pStimList->GetSegment(0);
   const double samples[] = {-10.0, 0.0, 10.0};
   wave.SetWavePoints(samples, 3);
   wave.Class = VeStimSegment::WAVE;
   wave.Duration = 99.0;
-  frame->pStimList->SampleInterval = 0.5;
+  frame.pStimList->SampleInterval = 0.5;
   Open();
   EXPECT_EQ(dialog->Selection(ClassLists[0]), PgfPresenter::WAVEPOSITION);
   EXPECT_TRUE(dialog->IsEnabled(ClassLists[0]));
@@ -301,14 +301,14 @@ TEST_F(PgfTest, WaveSegmentHasNoEditableFieldsAndTakesItsDurationFromItsSamples)
 
 TEST_F(PgfTest, OpeningWithoutAListBuildsTheDefaultAndAFarSequenceBecomesTheLast) {
   Open();
-  ASSERT_NE(frame->pStimList, nullptr);
+  ASSERT_NE(frame.pStimList, nullptr);
   EXPECT_EQ(Names(), (std::vector<std::string>{"IV"}));
   EXPECT_EQ(dialog->CurrentSequence, 0);
   EXPECT_EQ(dialog->Text(NumberSweeps), "5");
   EXPECT_EQ(dialog->Text(MaxPoints), "300");
   EXPECT_EQ(dialog->Text(MaxTime), "30.");
 
-  frame->PgfCurrentSeq = 7;
+  frame.PgfCurrentSeq = 7;
   MakeList({"A", "B"});
   Open();
   EXPECT_EQ(dialog->CurrentSequence, 2);
@@ -325,12 +325,12 @@ TEST_F(PgfTest, ReloadOfASequenceBeyondTheListSaysSoAndChangesNothing) {
   EXPECT_EQ(host->boxes[0].text, "ERROR 2 in CopyDataIntoLocalData()");
   EXPECT_EQ(host->boxes[0].caption, "Sorry");
   EXPECT_EQ(dialog->Text(SegmentFields[1][0]), shown);
-  EXPECT_EQ(dialog->CurrentStimulation, frame->pStimList);
+  EXPECT_EQ(dialog->CurrentStimulation, frame.pStimList);
 }
 
 TEST_F(PgfTest, RefreshShowsTheStimulationFileInTheTitle) {
   MakeList({"IV"});
-  frame->StimFileName = "/data/protocols.pgf";
+  frame.StimFileName = "/data/protocols.pgf";
   Open();
   EXPECT_EQ(dialog->Title(), "/data/protocols.pgf");
   const int drawn = dialog->RefreshCount();

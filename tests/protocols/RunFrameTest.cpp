@@ -3,7 +3,6 @@
 #include "platform/testing/ScriptedServices.h"
 #include "protocols/RunFrame.h"
 #include "tests/protocols/ParamsFiles.h"
-#include "tests/protocols/ScopedRunFrame.h"
 #include "tests/protocols/StimFileBytes.h"
 
 namespace {
@@ -11,18 +10,13 @@ namespace {
 const std::pair<std::string, std::string> kParamsEntry{"TrellisoriaParamsSection", "TrellisoriaParamsItem"};
 const std::pair<std::string, std::string> kStimEntry{"StimSection", "StimItem"};
 
-TEST(RunFrame, InstalledFrameIsReachedAndReplaced) {
-  RunFrame* before = InstallRunFrame(nullptr);
-  {
-    ScopedRunFrame frame;
-    EXPECT_EQ(&GetRunFrame(), &*frame);
-    EXPECT_EQ(frame->VHold, 0.0);
-    EXPECT_EQ(frame->pStimList, nullptr);
-    EXPECT_EQ(frame->GetFileVersion(), 3);
-    frame->SetVHold(-40.0);
-    EXPECT_EQ(GetRunFrame().GetVHold(), -40.0);
-  }
-  EXPECT_EQ(InstallRunFrame(before), nullptr);
+TEST(RunFrame, StartsWithoutStimulationsAtZeroHoldingPotential) {
+  RunFrame frame;
+  EXPECT_EQ(frame.VHold, 0.0);
+  EXPECT_EQ(frame.pStimList, nullptr);
+  EXPECT_EQ(frame.GetFileVersion(), 3);
+  frame.SetVHold(-40.0);
+  EXPECT_EQ(frame.GetVHold(), -40.0);
 }
 
 TEST(RunFrame, SweepBuffersGrowOnlyWhenARunNeedsMore) {

@@ -101,7 +101,7 @@ TEST_F(AutocovarianceRun, WhileVarySteppingTheRangeAccumulatesAndNothingIsDrawnW
   EXPECT_NEAR(view.AcRangeMax, static_cast<double>(Expected(0.0)), 1e-9 * Expected(0.0));
   EXPECT_EQ(view.AcRangeMin, -3.0);
   EXPECT_TRUE(Strokes(window.Last()).empty());
-  EXPECT_TRUE(frame->ResultText.empty());
+  EXPECT_TRUE(frame.ResultText.empty());
 }
 
 TEST_F(AutocovarianceRun, ZeroCurrentsAndZeroDurationsAreDrawnInAWidenedRange) {

@@ -47,7 +47,7 @@ struct LoopRun : PlotViewFixture {
     s.VLeft = -50.0;
     s.Vright = 50.0;
     s.dV = 25.0;
-    program->ExportChoice = kExportLoops;
+    program.ExportChoice = kExportLoops;
   }
   std::vector<std::vector<double>> Exported(int ask, int byIndex) {
     view.BeginExport();

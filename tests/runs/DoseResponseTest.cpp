@@ -34,7 +34,7 @@ struct DoseRun : PlotViewFixture {
     s.DoseDv = 25.0;
   }
   std::vector<std::vector<double>> Exported(int kind) {
-    program->ExportChoice = kind;
+    program.ExportChoice = kind;
     view.BeginExport();
     view.DoseResponse();
     return TableRows(view.ExportText);

@@ -44,11 +44,11 @@ double LargestMagnitude(const std::vector<double>& values) {
 
 TEST_F(ExecutePgf, TheDefaultProtocolFollowsTheClosedFormSweepBySweep) {
   Select(VeStimulation::CreateDefault());
-  frame->pStimList->NumberLeaks = 2;
+  frame.pStimList->NumberLeaks = 2;
   view.ExecutePgf();
   EXPECT_TRUE(services->boxes.empty());
   EXPECT_EQ(window.Outstanding(), 0);
-  EXPECT_EQ(frame->VHold, -80.0);
+  EXPECT_EQ(frame.VHold, -80.0);
 
   double largest = 0.0;
   for (int i = 0; i < 5; ++i) {
@@ -67,7 +67,7 @@ TEST_F(ExecutePgf, TheDefaultProtocolFollowsTheClosedFormSweepBySweep) {
   EXPECT_EQ(series.Numbers[2], -80.0);
   ASSERT_NE(series.Stimulation, nullptr);
   EXPECT_EQ(series.Stimulation->NumberLeaks, 0);
-  EXPECT_EQ(frame->pStimList->NumberLeaks, 2);
+  EXPECT_EQ(frame.pStimList->NumberLeaks, 2);
   EXPECT_NEAR(series.ChannelScale[0] * 8000.0, largest * 1e-12, 1e-12 * largest * 1e-12);
   ASSERT_EQ(series.SweepCount, 5);
   int extreme = 0;
@@ -78,7 +78,7 @@ TEST_F(ExecutePgf, TheDefaultProtocolFollowsTheClosedFormSweepBySweep) {
     EXPECT_EQ(s->LeakFlag, 0);
     EXPECT_EQ(s->LeakData[0], nullptr);
     for (int j = 0; j < s->Points; ++j) {
-      const double current = frame->SweepData[number - 1][j];
+      const double current = frame.SweepData[number - 1][j];
       EXPECT_NEAR(s->Data[0][j], current * 8000.0 / largest, 1.0);
       extreme = std::max(extreme, std::abs(static_cast<int>(s->Data[0][j])));
     }
@@ -140,7 +140,7 @@ TEST_F(ExecutePgf, ASwitchRelaxesTowardTheSegmentVoltageAndEverySweepStartsAnew)
   Settings().TSwitchToAlt = 15.0;
   Settings().TSwitchBack = 1000.0;
   Select(VeStimulation::CreateDefault());
-  frame->pStimList->NumberSweeps = 2;
+  frame.pStimList->NumberSweeps = 2;
   view.ExecutePgf();
   EXPECT_TRUE(services->boxes.empty());
 
@@ -165,8 +165,8 @@ TEST_F(ExecutePgf, RefusalsComeBeforeAnythingIsDrawn) {
   };
   const Case cases[] = {
       {"Model not ready", [](ProtocolSetup& f) { f.document.model = std::make_unique<Model>(); }},
-      {"SelectedStimIndex <0", [](ProtocolSetup& f) { f.frame->PgfCurrentSeq = -1; }},
-      {"SelectedStimIndex too large", [](ProtocolSetup& f) { f.frame->PgfCurrentSeq = 1; }},
+      {"SelectedStimIndex <0", [](ProtocolSetup& f) { f.frame.PgfCurrentSeq = -1; }},
+      {"SelectedStimIndex too large", [](ProtocolSetup& f) { f.frame.PgfCurrentSeq = 1; }},
       {"SelectedStimIndex too large", [](ProtocolSetup& f) { f.Select(nullptr); }},
       {"No stim segments", [](ProtocolSetup& f) { f.Select(new VeStimulation); }},
       {"dt too small", [](ProtocolSetup& f) { f.Select(Stimulation({Hold(1.0)}, 1e-28)); }},
@@ -202,7 +202,7 @@ TEST_F(ExecutePgf, NoSweepsRecordNothing) {
   view.VaryStepping = 1;
   view.ExecutePgf();
   EXPECT_EQ(SeriesCount(), 2);
-  frame->pStimList->NumberSweeps = 0;
+  frame.pStimList->NumberSweeps = 0;
   view.ExecutePgf();
   EXPECT_EQ(SeriesCount(), 2);
   EXPECT_TRUE(services->boxes.empty());
@@ -257,7 +257,7 @@ TEST_F(ExecutePgf, AllStatesSpreadsTheIntegratedGroupsOverTheirMembers) {
   for (int j = 1; j <= 10; ++j) expected.push_back(10.0 * (-80.0 + 100.0 * j / 10) * 0.5);
   ExpectCurrents(Row(0, 10), expected, 1e-6, 1);
   // Each drawn step records the probabilities of the three states.
-  const auto rows = TableRows(frame->ResultText);
+  const auto rows = TableRows(frame.ResultText);
   ASSERT_EQ(rows.size(), 11u);
   for (int k = 0; k < 10; ++k) {
     ASSERT_EQ(rows[k].size(), 3u) << k;

@@ -56,7 +56,7 @@ TEST_F(RsCm, TheTotalCurrentIsTheCapacitiveTransientOfTheClamp) {
 }
 
 TEST_F(RsCm, LeakSubtractionCancelsTheTransients) {
-  VeStimulation& stim = *frame->pStimList;
+  VeStimulation& stim = *frame.pStimList;
   stim.NumberLeaks = 1;
   stim.LeakSize = 0.25;
   stim.LeakHolding = -120.0;
@@ -72,7 +72,7 @@ TEST_F(RsCm, LeakSubtractionCancelsTheTransients) {
     ASSERT_NEAR(leak[k], expected[k], 5e-2) << k;
     ASSERT_NEAR(subtracted[k], 0.0, 5e-2) << k;
   }
-  EXPECT_EQ(frame->VHold, -120.0);
+  EXPECT_EQ(frame.VHold, -120.0);
 
   ASSERT_EQ(SeriesCount(), 1);
   const VeSeries& series = *document.pRecording->Series;
@@ -91,7 +91,7 @@ TEST_F(RsCm, TheLeakRunScalesEveryPulseAroundTheLeakHoldingPotential) {
   // capacitive current: the leak run's currents show its voltages.
   Settings().LeakFunction = "0.01*v";
   Settings().UseRsCmLeak = 0;
-  VeStimulation& stim = *frame->pStimList;
+  VeStimulation& stim = *frame.pStimList;
   stim.NumberLeaks = 3;
   stim.LeakSize = 0.25;
   stim.LeakHolding = -120.0;
@@ -106,15 +106,15 @@ TEST_F(RsCm, TheLeakRunScalesEveryPulseAroundTheLeakHoldingPotential) {
 }
 
 TEST_F(RsCm, WithoutLeakPulsesThereIsNoLeakRun) {
-  VeStimulation& stim = *frame->pStimList;
+  VeStimulation& stim = *frame.pStimList;
   stim.LeakSize = 0.0;
   stim.LeakHolding = -120.0;
-  frame->AllocSweepBuffers(1, 300);
-  frame->LeakData[0][0] = 12345.0;
+  frame.AllocSweepBuffers(1, 300);
+  frame.LeakData[0][0] = 12345.0;
   view.ExecutePgfWithRsCm(false);
   EXPECT_TRUE(services->boxes.empty());
-  EXPECT_EQ(frame->LeakData[0][0], 12345.0);
-  EXPECT_EQ(frame->VHold, -80.0);
+  EXPECT_EQ(frame.LeakData[0][0], 12345.0);
+  EXPECT_EQ(frame.VHold, -80.0);
   EXPECT_EQ(document.pRecording->Series->Sweeps->LeakFlag, 0);
 
   stim.NumberLeaks = 1;

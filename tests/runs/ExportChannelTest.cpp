@@ -91,10 +91,10 @@ TEST_F(ExportChannel, AFileThatCannotBeCreatedEndsTheExportWithAMessage) {
 }
 
 TEST_F(ExportChannel, ResultLinesEndInCrLf) {
-  frame->ResultText = "1. ";
+  frame.ResultText = "1. ";
   view.ResultLineStart = 0;
   view.ResultTextEndOfLine();
-  EXPECT_EQ(frame->ResultText, "1. \r\n");
+  EXPECT_EQ(frame.ResultText, "1. \r\n");
   EXPECT_EQ(view.ResultLineStart, 1);
 }
 

@@ -83,7 +83,7 @@ TEST_F(ExportRun, SteadyStateAsAFunctionOfOneParameterGivesNStepLinesOfTheHoldin
     EXPECT_NEAR(rows[k][1], I, SixDigits(I) + 1e-12) << k;
   }
   EXPECT_EQ(document.model->A[0], channel.a0);
-  EXPECT_EQ(GetProgramState().ExportChoice, 2048);
+  EXPECT_EQ(program.ExportChoice, 2048);
   EXPECT_EQ(Settings().SSParamNStep, 4);
   EXPECT_EQ(Settings().VHold, -20.0);
   EXPECT_TRUE(services->boxes.empty());
@@ -238,7 +238,7 @@ TEST_F(ExportRun, NothingIsExportedWithoutAModelADataSetOrAKind) {
   };
   for (const Case& c : cases) {
     ExportFixture t;
-    GetProgramState().ExportChoice = 4096;
+    t.program.ExportChoice = 4096;
     c.set(t);
     t.view.Export();
     EXPECT_EQ(t.BoxTexts(), c.boxes) << c.what;
@@ -265,7 +265,7 @@ TEST_F(ExportRun, DataAndFitEndsTheExportWhenAPromptIsRefused) {
   };
   for (const Case& c : cases) {
     ExportFixture t;
-    MeasuredData& data = GetProgramState().DataSets;
+    MeasuredData& data = t.program.DataSets;
     data.NOocytes = 1;
     data.Oocytes.resize(1);
     t.Choose(ExportKind::DataAndFit);

@@ -12,7 +12,6 @@
 #include "runs/PlotView.h"
 #include "runs/PlotWindow.h"
 #include "runs/ProgramState.h"
-#include "tests/protocols/ScopedRunFrame.h"
 
 // A window whose device contexts record their drawing; each GetDC hands out
 // a fresh one, kept after its release for the test to read.
@@ -48,32 +47,16 @@ class FakePlotDocument : public PlotDocument {
   void UpdateAllViews() override { ++updates; }
 };
 
-// A program state installed for the scope of a test; the previous one comes back.
-class ScopedProgramState {
- public:
-  ScopedProgramState() : previous_(InstallProgramState(&state_)) {}
-  ~ScopedProgramState() { InstallProgramState(previous_); }
-  ScopedProgramState(const ScopedProgramState&) = delete;
-  ScopedProgramState& operator=(const ScopedProgramState&) = delete;
-
-  ProgramState& operator*() { return state_; }
-  ProgramState* operator->() { return &state_; }
-
- private:
-  ProgramState state_;
-  ProgramState* previous_;
-};
-
 // A plot view over a fake window and document with scripted services.
 struct PlotViewFixture {
   ScopedScriptedServices services;
-  ScopedRunFrame frame;
-  ScopedProgramState program;
+  RunFrame frame;
+  ProgramState program;
   FakePlotWindow window;
   FakePlotDocument document;
-  PlotView view{window, document};
+  PlotView view{window, document, frame, program};
 
-  Params& Settings() { return frame->Settings; }
+  Params& Settings() { return frame.Settings; }
 };
 
 // The drawing calls of a device context as short texts: "M x y" for a

@@ -70,16 +70,16 @@ struct ProtocolSetup : PlotViewFixture {
 
   // Replaces the run frame's list by stim alone and selects it.
   void Select(VeStimulation* stim) {
-    VeStimulation::DeleteList(frame->pStimList);
-    frame->pStimList = stim;
-    frame->PgfCurrentSeq = 0;
+    VeStimulation::DeleteList(frame.pStimList);
+    frame.pStimList = stim;
+    frame.PgfCurrentSeq = 0;
   }
 
   std::vector<double> Row(int sweep, int points) {
-    return {frame->SweepData[sweep], frame->SweepData[sweep] + points};
+    return {frame.SweepData[sweep], frame.SweepData[sweep] + points};
   }
   std::vector<double> LeakRow(int sweep, int points) {
-    return {frame->LeakData[sweep], frame->LeakData[sweep] + points};
+    return {frame.LeakData[sweep], frame.LeakData[sweep] + points};
   }
 
   std::vector<std::string> BoxTexts() {

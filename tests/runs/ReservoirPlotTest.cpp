@@ -83,7 +83,7 @@ namespace {
 // shows all three curves.
 struct StoredRun {
   ScopedScriptedServices services;
-  ScopedRunFrame frame;
+  RunFrame frame;
   Model model;
   ReservoirPlot plot;
 
@@ -115,7 +115,7 @@ TEST(ReservoirPlot, DrawingLaysOutTwoPanelsOfTheWindow) {
   for (const auto& c : cases) {
     StoredRun run;
     RecordingDC dc;
-    run.plot.Draw(c.client, &dc, run.model);
+    run.plot.Draw(c.client, &dc, run.model, run.frame.Settings);
     EXPECT_EQ(run.plot.LeftMargin, c.left);
     EXPECT_EQ(run.plot.PanelWidth, c.width);
     EXPECT_EQ(run.plot.Panel1Right, c.left + c.width);
@@ -131,12 +131,12 @@ TEST(ReservoirPlot, DrawingLaysOutTwoPanelsOfTheWindow) {
 
 TEST(ReservoirPlot, ManualFluxRangeDrawsTheZeroLineInTheMiddle) {
   StoredRun run;
-  Params& s = run.frame->Settings;
+  Params& s = run.frame.Settings;
   s.FluxScaling = 1;
   s.MinFlux = -1.0;
   s.MaxFlux = 1.0;
   RecordingDC dc;
-  run.plot.Draw({0, 0, 1000, 400}, &dc, run.model);
+  run.plot.Draw({0, 0, 1000, 400}, &dc, run.model, run.frame.Settings);
   const std::vector<std::string> strokes = Strokes(dc);
   std::vector<std::string> grey;
   for (std::size_t i = 0; i < dc.calls.size(); ++i)
@@ -153,7 +153,7 @@ TEST(ReservoirPlot, AConstantConcentrationIsDrawnInsideItsPanel) {
   StoredRun run;
   run.plot.Inside[0] = run.plot.Outside[0] = {2.0, 2.0};
   RecordingDC dc;
-  run.plot.Draw({0, 0, 1000, 400}, &dc, run.model);
+  run.plot.Draw({0, 0, 1000, 400}, &dc, run.model, run.frame.Settings);
   // The empty range is widened by a tenth each side: 1.8 to 2.2.
   EXPECT_DOUBLE_EQ(run.plot.CMin, 1.8);
   EXPECT_DOUBLE_EQ(run.plot.CMax, 2.2);
@@ -167,7 +167,7 @@ TEST(ReservoirPlot, ReservoirsBeyondTheSecondScaleThePlotButAreNotDrawn) {
   run.plot.Inside[2] = {100.0, 50.0};
   run.plot.Used[2] = true;
   RecordingDC dc;
-  run.plot.Draw({0, 0, 1000, 400}, &dc, run.model);
+  run.plot.Draw({0, 0, 1000, 400}, &dc, run.model, run.frame.Settings);
   const std::vector<std::string> texts = run.Texts(dc);
   ASSERT_GE(texts.size(), 5u);
   EXPECT_EQ(texts[3], "MinC: 1.");

@@ -26,7 +26,7 @@ struct SteadyStateRun : PlotViewFixture, ::testing::Test {
   }
 
   void GoSteadyState() {
-    RunTwoPassCopyingResultText(view, *frame, [this] { view.SteadyState(); });
+    RunTwoPassCopyingResultText(view, frame, [this] { view.SteadyState(); });
   }
 
   // The line calls of all device contexts handed out, with their pens' colours.
@@ -62,7 +62,7 @@ int Row(double y, double low, double high) { return static_cast<int>(400 - (y - 
 TEST_F(SteadyStateRun, RowsAreTheAnalyticSteadyStatesOfTheStartVoltages) {
   Settings().UseFixedScale = 0;
   GoSteadyState();
-  const auto rows = TableRows(frame->ResultText);
+  const auto rows = TableRows(frame.ResultText);
   ASSERT_EQ(rows.size(), 4u);
   for (int k = 0; k < 4; ++k) {
     const double V = voltages[k];
@@ -72,7 +72,7 @@ TEST_F(SteadyStateRun, RowsAreTheAnalyticSteadyStatesOfTheStartVoltages) {
     EXPECT_NEAR(rows[k][2], channel.POpen(V), SixDigits(channel.POpen(V))) << V;
   }
   ASSERT_EQ(services->clipboardWrites.size(), 1u);
-  EXPECT_EQ(services->clipboardWrites[0], frame->ResultText);
+  EXPECT_EQ(services->clipboardWrites[0], frame.ResultText);
   EXPECT_TRUE(services->boxes.empty());
   EXPECT_EQ(window.Outstanding(), 0);
 }
@@ -107,7 +107,7 @@ TEST_F(SteadyStateRun, CurvesLieWhereTheCurrentsAndTimeConstantsAre) {
 
 TEST_F(SteadyStateRun, EachExportKindTakesItsOwnRows) {
   Settings().UseFixedScale = 1;
-  program->ExportChoice = 4;
+  program.ExportChoice = 4;
   ASSERT_TRUE(view.BeginExport());
   view.SteadyState();
   EXPECT_EQ(view.Exporting, 1);
@@ -121,10 +121,10 @@ TEST_F(SteadyStateRun, EachExportKindTakesItsOwnRows) {
     EXPECT_NEAR(rows[k][1], channel.Tau(voltages[k]), SixDigits(channel.Tau(voltages[k])));
   }
   EXPECT_TRUE(rows[4].empty());
-  EXPECT_EQ(TableRows(frame->ResultText).size(), 4u);
+  EXPECT_EQ(TableRows(frame.ResultText).size(), 4u);
 
-  frame->ResultText.clear();
-  program->ExportChoice = 2;
+  frame.ResultText.clear();
+  program.ExportChoice = 2;
   ASSERT_TRUE(view.BeginExport());
   view.SteadyState();
   view.EndExport();
@@ -132,7 +132,7 @@ TEST_F(SteadyStateRun, EachExportKindTakesItsOwnRows) {
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[3][0], 50.0);
   EXPECT_NEAR(rows[3][2], channel.POpen(50.0), SixDigits(channel.POpen(50.0)));
-  EXPECT_EQ(frame->ResultText, "");
+  EXPECT_EQ(frame.ResultText, "");
 }
 
 TEST_F(SteadyStateRun, ARefusedRunDrawsAndWritesNothing) {
@@ -152,7 +152,7 @@ TEST_F(SteadyStateRun, ARefusedRunDrawsAndWritesNothing) {
     EXPECT_EQ(services->boxes[0].text, c.message);
     EXPECT_EQ(services->boxes[0].caption, "Sorry");
     EXPECT_TRUE(window.contexts.empty());
-    EXPECT_EQ(frame->ResultText, "");
+    EXPECT_EQ(frame.ResultText, "");
     EXPECT_TRUE(services->clipboardWrites.empty());
     document.model = channel.Build();
   }
@@ -173,7 +173,7 @@ TEST_F(SteadyStateRun, AStateNoRateLeadsToIsNamedInTheRefusal) {
   EXPECT_EQ(services->boxes[0].text, "No rate leads to the state B, so the model has no steady state");
   EXPECT_EQ(services->boxes[0].caption, "Sorry");
   EXPECT_TRUE(window.contexts.empty());
-  EXPECT_EQ(frame->ResultText, "");
+  EXPECT_EQ(frame.ResultText, "");
 
   // Once the state can be left and entered the run goes on.
   services->boxes.clear();
@@ -182,7 +182,7 @@ TEST_F(SteadyStateRun, AStateNoRateLeadsToIsNamedInTheRefusal) {
   document.model->UpdateAfterChange();
   GoSteadyState();
   EXPECT_TRUE(services->boxes.empty());
-  EXPECT_NE(frame->ResultText, "");
+  EXPECT_NE(frame.ResultText, "");
 }
 
 TEST_F(SteadyStateRun, AReversedRangeWritesNoRowAndDrawsNoCurve) {
@@ -190,7 +190,7 @@ TEST_F(SteadyStateRun, AReversedRangeWritesNoRowAndDrawsNoCurve) {
   Settings().Vright = -100.0;
   Settings().UseFixedScale = 1;
   GoSteadyState();
-  EXPECT_EQ(frame->ResultText, "");
+  EXPECT_EQ(frame.ResultText, "");
   for (const auto& [line, color] : Lines()) EXPECT_EQ(color, RGB(0, 0, 0)) << line;
   EXPECT_EQ(Lines().size(), 8u);  // the two frames
 }
@@ -250,6 +250,6 @@ TEST(StepDrawers, ThePenOfTheCurrentComesBackWhicheverCurvesAreDrawn) {
     EXPECT_EQ(lines[2].state.pen.Color(), RGB(0, 0, 0)) << c.drawer;
     EXPECT_EQ(lines[2].points[0].y, lines[0].points[0].y) << c.drawer;
     // The result row holds what the step records of its start: V and I, or only the sum.
-    EXPECT_EQ(fixture.frame->ResultText, c.steady ? "-10. \t0.2 \t0.25 \r\n" : "0.25 \r\n") << c.drawer;
+    EXPECT_EQ(fixture.frame.ResultText, c.steady ? "-10. \t0.2 \t0.25 \r\n" : "0.25 \r\n") << c.drawer;
   }
 }

@@ -68,9 +68,9 @@ TEST_F(TimeCourseRun, RowsFollowTheExponentialRelaxationOfEachPulse) {
   ExpectPulse(rows, 0, channel, 1e300);
   // The guide lines go neither to the export nor into the range; the rows of
   // the result text hold only the probability sums.
-  frame->ResultText.clear();
+  frame.ResultText.clear();
   view.TimeCourse();
-  const auto resultRows = TableRows(frame->ResultText);
+  const auto resultRows = TableRows(frame.ResultText);
   ASSERT_GE(resultRows.size(), 33u);
   ASSERT_EQ(resultRows[20].size(), 1u);
   EXPECT_NEAR(resultRows[20][0], rows[20][2], SixDigits(rows[20][2]));
@@ -225,7 +225,7 @@ TEST_F(TimeCourseRun, RefusedSettingsStopBothRunsBeforeTheyDraw) {
     EXPECT_EQ(fixture.services->boxes[0].text, c.message) << c.what;
     EXPECT_EQ(fixture.services->boxes[0].caption, "Sorry") << c.what;
     EXPECT_TRUE(fixture.window.contexts.empty()) << c.what;
-    EXPECT_EQ(fixture.frame->ResultText, "") << c.what;
+    EXPECT_EQ(fixture.frame.ResultText, "") << c.what;
   }
 }
 

@@ -85,7 +85,7 @@ TEST_F(TwoPass, ASinglePassLeavesTheYRange) {
 }
 
 TEST_F(TwoPass, TheResultTextOfTheDrawingPassGoesToTheClipboard) {
-  RunFrame& runFrame = *frame;
+  RunFrame& runFrame = frame;
   auto steadyState = [this, &runFrame] {
     runFrame.ResultText += view.MeasurePass ? "measured " : "drawn\r\n";
   };

@@ -16,8 +16,8 @@
 #include "app/diagram/Text.h"
 #include "runs/PlotDocument.h"
 #include "platform/testing/ScriptedServices.h"
+#include "protocols/RunFrame.h"
 #include "tests/app/diagram/FakeDiagramWindow.h"
-#include "tests/protocols/ScopedRunFrame.h"
 
 namespace {
 
@@ -49,11 +49,11 @@ std::unique_ptr<Model> Receptor() {
 class EditStatesWindow : public ::testing::Test {
  protected:
   void Open(std::unique_ptr<Model> model, int width = 640, int height = 400) {
-    run->Settings.VHold = -40.0;
-    run->Settings.VLeft = -100.0;
-    run->Settings.Vright = 100.0;
+    run.Settings.VHold = -40.0;
+    run.Settings.VLeft = -100.0;
+    run.Settings.Vright = 100.0;
     doc = std::make_unique<DiagramDocument>(std::move(model));
-    pane = std::make_unique<EditStates>(*doc);
+    pane = std::make_unique<EditStates>(*doc, run);
     pane->resize(width, height);
     pane->show();
     pane->UpdateWindow();
@@ -69,7 +69,7 @@ class EditStatesWindow : public ::testing::Test {
   }
 
   ScopedScriptedServices host;
-  ScopedRunFrame run;
+  RunFrame run;
   std::unique_ptr<DiagramDocument> doc;
   std::unique_ptr<EditStates> pane;
 };
@@ -128,17 +128,17 @@ TEST_F(EditStatesWindow, ControlsFollowTheRightEdgeAndTheBottomCorner) {
 TEST_F(EditStatesWindow, TheSliderAndTheFieldSetTheHoldingPotential) {
   Open(Receptor());
   pane->VSlider->setValue(75);
-  EXPECT_EQ(run->Settings.VHold, 50.0);
+  EXPECT_EQ(run.Settings.VHold, 50.0);
   EXPECT_EQ(pane->pVField->text(), "50. mV");
   EXPECT_EQ(pane->VSlider->value(), 75);
 
   pane->pVField->setText("2 kmV");
   emit pane->pVField->FocusLost();
-  EXPECT_EQ(run->Settings.VHold, 2000.0);
+  EXPECT_EQ(run.Settings.VHold, 2000.0);
   EXPECT_EQ(pane->VSlider->value(), 100);
   EXPECT_EQ(pane->pVField->text(), "2. kmV");
   // Setting the slider from code changed nothing more.
-  EXPECT_EQ(run->Settings.VHold, 2000.0);
+  EXPECT_EQ(run.Settings.VHold, 2000.0);
   EXPECT_FALSE(doc->modified);
 }
 

@@ -10,15 +10,15 @@
 #include "app/dialogs/ADiag.h"
 #include "app/dialogs/DiagReservoirs.h"
 #include "platform/testing/ScriptedServices.h"
+#include "protocols/RunFrame.h"
 #include "tests/app/dialogs/FakeDocument.h"
 #include "tests/app/dialogs/ModalScript.h"
-#include "tests/protocols/ScopedRunFrame.h"
 
 namespace {
 class EditStatesParameterCommands : public ::testing::Test {
  protected:
   std::unique_ptr<EditStates> OpenPane(FakeDocument& doc) {
-    auto pane = std::make_unique<EditStates>(doc);
+    auto pane = std::make_unique<EditStates>(doc, run);
     pane->resize(640, 400);
     pane->show();
     return pane;
@@ -31,7 +31,7 @@ class EditStatesParameterCommands : public ::testing::Test {
   }
 
   ScopedScriptedServices host;
-  ScopedRunFrame run;
+  RunFrame run;
   FakeDocument first;
   FakeDocument second;
 };
@@ -78,7 +78,7 @@ TEST_F(EditStatesParameterCommands, TheButtonMenusOpenTheParameterArrayAndTheRes
     EXPECT_TRUE(OkOrCancel(dialog));
   });
   editReservoirs->trigger();
-  EXPECT_EQ(run->Settings.VHold, -20.0);
+  EXPECT_EQ(run.Settings.VHold, -20.0);
   EXPECT_TRUE(first.Modified);
 }
 }  // namespace

@@ -16,7 +16,6 @@
 #include "app/pgf/RunPgfDialog.h"
 #include "platform/testing/ScriptedServices.h"
 #include "protocols/PgfControlIds.h"
-#include "tests/protocols/ScopedRunFrame.h"
 
 namespace {
 
@@ -64,13 +63,13 @@ int PixelsOf(const QImage& image, QColor color) {
 
 class PgfDiagTest : public ::testing::Test {
  protected:
-  PgfDiagTest() { frame->pStimList = VeStimulation::CreateDefault(); }
+  PgfDiagTest() { frame.pStimList = VeStimulation::CreateDefault(); }
   ScopedScriptedServices host;
-  ScopedRunFrame frame;
+  RunFrame frame;
 };
 
 TEST_F(PgfDiagTest, TemplateControlsLeaveTheLowerLeftCornerToThePreview) {
-  PgfDiag dialog;
+  PgfDiag dialog(frame);
   const QRect preview(0, dialog.height() - 170, 380, 170);
   EXPECT_EQ(dialog.Preview->geometry(), preview);
   for (int id : TemplateIds()) {
@@ -86,7 +85,7 @@ TEST_F(PgfDiagTest, TemplateControlsLeaveTheLowerLeftCornerToThePreview) {
 }
 
 TEST_F(PgfDiagTest, DefaultProtocolOpensWithItsSegmentsAndPreview) {
-  PgfDiag dialog;
+  PgfDiag dialog(frame);
   const int result = RunWith(dialog, [&] {
     EXPECT_EQ(TextOf(dialog, SequenceButtons[0]), "IV");
     EXPECT_EQ(TextOf(dialog, SequenceButtons[1]), "--");
@@ -108,24 +107,24 @@ TEST_F(PgfDiagTest, DefaultProtocolOpensWithItsSegmentsAndPreview) {
 }
 
 TEST_F(PgfDiagTest, EnterCommitsWhatWasTypedAndEscKeepsIt) {
-  PgfDiag dialog;
+  PgfDiag dialog(frame);
   RunWith(dialog, [&] {
     auto* duration = static_cast<QLineEdit*>(dialog.GetDlgItem(SegmentFields[1][1]));
     duration->setText("25");
     QTest::keyClick(duration, Qt::Key_Return);
-    EXPECT_EQ(frame->pStimList->GetSegment(1)->Duration, 25.0);
+    EXPECT_EQ(frame.pStimList->GetSegment(1)->Duration, 25.0);
     EXPECT_EQ(TextOf(dialog, MaxTime), "45.");
     static_cast<QLineEdit*>(dialog.GetDlgItem(Name))->setText("steps");
   });
-  EXPECT_EQ(frame->pStimList->Name, "steps");
+  EXPECT_EQ(frame.pStimList->Name, "steps");
   EXPECT_TRUE(host->boxes.empty());
 }
 
 TEST_F(PgfDiagTest, CommandOpensAtTheSequencesWhereTheDialogWasLeft) {
-  VeStimulation::DeleteList(frame->pStimList);
-  frame->pStimList = nullptr;
-  frame->PgfCurrentSeq = 4;
-  frame->PgfFirstSeq = 2;
+  VeStimulation::DeleteList(frame.pStimList);
+  frame.pStimList = nullptr;
+  frame.PgfCurrentSeq = 4;
+  frame.PgfFirstSeq = 2;
   QTimer::singleShot(0, [] {
     auto* dialog = qobject_cast<PgfDiag*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -134,14 +133,14 @@ TEST_F(PgfDiagTest, CommandOpensAtTheSequencesWhereTheDialogWasLeft) {
     static_cast<QPushButton*>(dialog->GetDlgItem(FirstSequence))->click();
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
-  RunPgfDialog(nullptr);
+  RunPgfDialog(frame, nullptr);
   ASSERT_EQ(host->boxes.size(), 1u);
   EXPECT_EQ(host->boxes[0].text, "null");
   EXPECT_EQ(host->boxes[0].caption, "Alert");
-  ASSERT_NE(frame->pStimList, nullptr);
-  EXPECT_EQ(frame->pStimList->Name, "IV");
-  EXPECT_EQ(frame->PgfCurrentSeq, 0);
-  EXPECT_EQ(frame->PgfFirstSeq, 0);
+  ASSERT_NE(frame.pStimList, nullptr);
+  EXPECT_EQ(frame.pStimList->Name, "IV");
+  EXPECT_EQ(frame.PgfCurrentSeq, 0);
+  EXPECT_EQ(frame.PgfFirstSeq, 0);
 }
 
 
@@ -156,7 +155,7 @@ TEST_F(PgfDiagTest, SteppingTheClassListToWaveAndCancellingLeavesTheSegmentAsItW
     host->fileDialogs.clear();
     host->boxes.clear();
     if (!cancel) host->openAnswers.push_back(empty);
-    PgfDiag dialog;
+    PgfDiag dialog(frame);
     RunWith(dialog, [&] {
       auto* list = static_cast<QListWidget*>(dialog.GetDlgItem(ClassLists[1]));
       QApplication::setActiveWindow(&dialog);
@@ -167,7 +166,7 @@ TEST_F(PgfDiagTest, SteppingTheClassListToWaveAndCancellingLeavesTheSegmentAsItW
       for (int step = 0; step < 3; ++step) {
         QTest::keyClick(list, Qt::Key_Down);
         QApplication::processEvents();
-        EXPECT_EQ(frame->pStimList->GetSegment(1)->Class, committed[step]) << step;
+        EXPECT_EQ(frame.pStimList->GetSegment(1)->Class, committed[step]) << step;
       }
       EXPECT_EQ(host->fileDialogs.size(), 1u);
       EXPECT_EQ(list->currentRow(), 1);
@@ -175,7 +174,7 @@ TEST_F(PgfDiagTest, SteppingTheClassListToWaveAndCancellingLeavesTheSegmentAsItW
       QApplication::processEvents();
     });
     EXPECT_EQ(host->fileDialogs.size(), 1u);
-    const VeStimSegment& segment = *frame->pStimList->GetSegment(1);
+    const VeStimSegment& segment = *frame.pStimList->GetSegment(1);
     EXPECT_EQ(segment.Class, VeStimSegment::CONSTANT);
     EXPECT_EQ(segment.NWavePoints, 0);
     EXPECT_EQ(host->boxes.size(), cancel ? 0u : 1u);
