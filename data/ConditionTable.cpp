@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/util/Sorry.h"
 #include "core/util/TextHelpers.h"
-#include "runs/Sorry.h"
 
 namespace {
 // The index of value in the list of count values, appended when none lies

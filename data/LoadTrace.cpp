@@ -3,12 +3,12 @@
 #include <limits>
 
 #include "core/util/InputPrompt.h"
-#include "data/TraceScaleProblem.h"
+#include "core/util/Sorry.h"
 #include "data/OpenChosenFile.h"
+#include "data/TraceScaleProblem.h"
 #include "platform/CFile.h"
 #include "platform/Services.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
 
 namespace {
 // Trace files hold little-endian samples, read as they are.

@@ -1,8 +1,8 @@
+#include "core/util/Sorry.h"
 #include "data/EventList.h"
 #include "data/OpenChosenFile.h"
 #include "platform/CFile.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
 
 void PlotView::OnHMTest() {
   CFile file;

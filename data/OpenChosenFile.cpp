@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "core/util/Sorry.h"
 #include "platform/Services.h"
-#include "runs/Sorry.h"
 
 bool OpenChosenFile(const char* initialName, CFile* file) {
   FileDialogRequest request;

@@ -1,6 +1,6 @@
 #include <vector>
 
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
 

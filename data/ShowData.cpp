@@ -1,6 +1,6 @@
 #include "core/util/InputPrompt.h"
 #include "core/util/Keyboard.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
 

@@ -2,10 +2,10 @@
 #include <string>
 
 #include "core/util/Alert.h"
+#include "core/util/Sorry.h"
 #include "platform/Services.h"
 #include "protocols/SaveReplacing.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
 
 namespace {
 // The document's path with its last 4 characters (".mod") replaced by ".evl".

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "platform/Services.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"

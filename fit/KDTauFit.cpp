@@ -10,6 +10,7 @@
 #include "core/util/Alert.h"
 #include "core/util/LinearAlgebra.h"
 #include "core/util/NumberText.h"
+#include "core/util/Sorry.h"
 #include "core/util/TextHelpers.h"
 #include "core/util/ValueBoxes.h"
 #include "fit/FitVector.h"
@@ -18,7 +19,6 @@
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "runs/Sorry.h"
 
 namespace {
 constexpr int kF12 = 123;

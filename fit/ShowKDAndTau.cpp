@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/util/Sorry.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "runs/Sorry.h"
 
 namespace {
 

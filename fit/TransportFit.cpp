@@ -15,10 +15,10 @@
 #include "core/util/Keyboard.h"
 #include "core/util/NumberText.h"
 #include "core/util/RawFields.h"
+#include "core/util/Sorry.h"
 #include "core/util/TextHelpers.h"
 #include "core/util/ValueBoxes.h"
 #include "fit/FitProgress.h"
-#include "runs/Sorry.h"
 #include "fit/FitVector.h"
 #include "platform/Services.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/util/InputPrompt.h"
 #include "core/util/Random.h"
+#include "core/util/Sorry.h"
 #include "platform/Services.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
 
 namespace {
 // The sample plus the truncated noise, wrapped around in 16 bits.

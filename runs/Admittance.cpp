@@ -16,7 +16,7 @@
 #include "protocols/RunFrame.h"
 #include "runs/FindMembraneVoltage.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "runs/SweepSteps.h"
 
 namespace {

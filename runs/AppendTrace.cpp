@@ -4,7 +4,7 @@
 
 #include "data/TraceScaleProblem.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 
 Trace& PlotView::AppendTrace(int n) {
   assert(Traces != nullptr && n >= 0);

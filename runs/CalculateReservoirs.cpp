@@ -12,7 +12,7 @@
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "runs/WindowDC.h"
 
 namespace {

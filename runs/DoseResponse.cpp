@@ -10,7 +10,7 @@
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "runs/SweepSteps.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "protocols/RunFrame.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 
 namespace {
 // Points of each distribution curve.

@@ -8,7 +8,7 @@
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
 #include "runs/ProtocolRun.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 
 namespace {
 constexpr double kNotComputed = std::numeric_limits<double>::quiet_NaN();

@@ -8,7 +8,7 @@
 #include "runs/ExportKind.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 
 namespace {
 constexpr int kVarySteadyStateCommand = 32806;

@@ -3,7 +3,7 @@
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 
 void PlotView::FilterCurrentTrace() {
   const Trace* current = CurrentTraceToCopy();

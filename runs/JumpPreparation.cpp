@@ -6,7 +6,7 @@
 #include "core/util/ModelLimits.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "runs/SweepSteps.h"
 
 Pulse PulseOf(const Params& settings, int k) {

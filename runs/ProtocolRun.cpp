@@ -7,7 +7,7 @@
 #include "protocols/RunFrame.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 
 void StartRecording(PlotView& view) {
   view.RecordSeries = true;

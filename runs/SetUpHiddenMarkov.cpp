@@ -2,7 +2,7 @@
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 
 bool PlotView::SetUpHiddenMarkov(Trace& trace) {
   if (trace.Samples.Count < 1) {

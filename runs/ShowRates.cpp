@@ -6,7 +6,7 @@
 #include "protocols/RunFrame.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "runs/SweepSteps.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
 #include "runs/ProposedDataFileName.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "runs/TixFile.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "runs/PixelMapping.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "runs/SweepSteps.h"
 #include "runs/WindowDC.h"
 

@@ -11,7 +11,7 @@
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "runs/StepDrawing.h"
 #include "runs/SweepSteps.h"
 

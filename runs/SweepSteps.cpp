@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 
 std::optional<int> CountSweepValues(double from, double to, double step) {
   if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(from) || !std::isfinite(to)) return std::nullopt;

@@ -13,7 +13,7 @@
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 
 namespace {
 constexpr int kSteadyStateCommand = 32806;

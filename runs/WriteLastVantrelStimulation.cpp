@@ -4,7 +4,7 @@
 #include "protocols/SaveReplacing.h"
 #include "runs/PlotView.h"
 #include "runs/ProposedDataFileName.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 
 void PlotView::WriteLastVantrelStimulation() {
   pDoc = &document_;

@@ -12,7 +12,7 @@
 #include "protocols/SaveReplacing.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "runs/TixFile.h"
 #include "runs/TixTemporaryFile.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/dialogs/LabelledEdit.h"
+#include "core/util/Sorry.h"
 #include "data/GaussianFilter.h"
 #include "data/Trace.h"
 #include "data/TraceScaleProblem.h"
 #include "platform/qt/DataExchange.h"
-#include "runs/Sorry.h"
 
 DiagEditTrace::DiagEditTrace(QWidget* parent) : CDialog(parent, "Edit Trace", 236, 142) {
   for (int k = 0; k < ShownCoeffs; ++k)

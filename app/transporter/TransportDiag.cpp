@@ -10,7 +10,7 @@
 #include "app/dialogs/LabelledEdit.h"
 #include "app/transporter/DataWindow.h"
 #include "core/util/Alert.h"
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 #include "data/TextFile.h"
 #include "platform/Services.h"
 #include "platform/qt/DataExchange.h"

@@ -1,4 +1,4 @@
-#include "runs/Sorry.h"
+#include "core/util/Sorry.h"
 
 #include "platform/Services.h"
 
