@@ -7,6 +7,7 @@
 
 #include "core/engine/FitKD.h"
 #include "core/engine/Simplex.h"
+#include "core/model/ScopedParameter.h"
 #include "core/util/Alert.h"
 #include "core/util/LinearAlgebra.h"
 #include "core/util/NumberText.h"
@@ -51,17 +52,16 @@ bool TauIndexAvailable(PlotView& view, const Params& s) {
 }  // namespace
 
 int PlotView::TimeConstantsAtConcentration(double V, double c, double* taus) {
-  pDoc = &Document();
-  pModel = &Document().DocModel();
+  TakeModel();
   Model& m = *pModel;
   const int j = Frame().Settings.DoseConcParam;
   if (!m.IsReady() || !DoseParamInRange(j)) return 0;
-  const double saved = m.A[j];
-  m.A[j] = c;
   int n = 0;
-  if (m.SetVoltage(V, true) && m.GetTimeConstants(taus)) n = m.GetNEffectiveStates() - 1;
-  WarnComplexEigenvalues(m.ComplexEigenvalues != 0);
-  m.A[j] = saved;
+  {
+    const ScopedParameter dose(m, j, c);
+    if (m.SetVoltage(V, true) && m.GetTimeConstants(taus)) n = m.GetNEffectiveStates() - 1;
+    WarnComplexEigenvalues(m.ComplexEigenvalues != 0);
+  }
   // Fastest first, so that an index into them names the same relaxation
   // wherever the parameters move.
   std::sort(taus, taus + n);
@@ -69,8 +69,7 @@ int PlotView::TimeConstantsAtConcentration(double V, double c, double* taus) {
 }
 
 void PlotView::CalcKDTauModel() {
-  pDoc = &Document();
-  pModel = &Document().DocModel();
+  TakeModel();
   KDTauData& data = Program().KDTau;
   const Params& s = Frame().Settings;
   data.Fitted = 1;
@@ -106,7 +105,6 @@ void PlotView::CalcKDTauModel() {
   Model& m = *pModel;
   const int dose = s.DoseConcParam;
   if (!DoseParamInRange(dose)) return;
-  const double savedDose = m.A[dose];
   const int nd = std::clamp(std::abs(s.NDataTauFit), 1, kMaxSamples);
   std::vector<double> y(nd);
   double p0[MAXSTATESMODEL];
@@ -125,17 +123,19 @@ void PlotView::CalcKDTauModel() {
     const int kf = std::clamp(s.TauToFit, 0, nexp - 1);
     const double vhold = V >= 0.0 ? s.VHoldForVPos : s.VHoldForVNeg;
 
-    m.A[dose] = c;
-    double I = 0.0;
-    bool ok = m.SetVoltage(vhold, true) &&
-              (s.AllStates != 0 ? m.GetSteadyStateAllStates(&I, p0, nullptr) : m.GetSteadyState(&I, p0)) &&
-              m.SetVoltage(V, true) && (s.AllStates != 0 ? m.PrepareJumpAllStates(p0) : m.PrepareJump(p0));
-    WarnComplexEigenvalues(m.ComplexEigenvalues != 0);
-    for (int j = 0; ok && j < nd; ++j) {
-      const double t = t0 + j * dt;
-      ok = s.AllStates != 0 ? m.GetTimeCourseAllStates(t, &y[j], p) : m.GetTimeCourse(t, &y[j], p);
+    bool ok = false;
+    {
+      const ScopedParameter concentration(m, dose, c);
+      double I = 0.0;
+      ok = m.SetVoltage(vhold, true) &&
+           (s.AllStates != 0 ? m.GetSteadyStateAllStates(&I, p0, nullptr) : m.GetSteadyState(&I, p0)) &&
+           m.SetVoltage(V, true) && (s.AllStates != 0 ? m.PrepareJumpAllStates(p0) : m.PrepareJump(p0));
+      WarnComplexEigenvalues(m.ComplexEigenvalues != 0);
+      for (int j = 0; ok && j < nd; ++j) {
+        const double t = t0 + j * dt;
+        ok = s.AllStates != 0 ? m.GetTimeCourseAllStates(t, &y[j], p) : m.GetTimeCourse(t, &y[j], p);
+      }
     }
-    m.A[dose] = savedDose;
     if (!ok) continue;
 
     // Rates per sample, the constant as a last rate 0. Surplus exponentials
@@ -161,7 +161,6 @@ void PlotView::CalcKDTauModel() {
     std::sort(fitted.begin(), fitted.end());
     data.TauModel[i] = fitted[kf];
   }
-  m.A[dose] = savedDose;
 }
 
 void PlotView::FitKDAndTau() {

@@ -65,13 +65,8 @@ std::optional<int> CountCommandVoltages(const Params& settings, double* dV) {
 }  // namespace
 
 void PlotView::Admittance() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  if (!TakeReadyModel()) return;
   Params& settings = Frame().Settings;
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
   assert(Dialogs != nullptr);
   if (!Dialogs->EditAdmittanceSettings(settings)) return;
   // The series conductance is 1e-6 / Rs.

@@ -49,8 +49,7 @@ void DrawMeanCurrent(PlotView& view, const Params& settings, double total) {
 }  // namespace
 
 void PlotView::Autocovariance() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   const Params& settings = Frame().Settings;
   // The lags run to t2, the mean current to t0 + t2.
   if (!CheckTimeCourseSettings(*pModel, settings) ||

@@ -135,8 +135,7 @@ bool Finite(const LoopFluxes& f) {
 }  // namespace
 
 int PlotView::CalculateLoop(int ask, int byIndex) {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   Params& settings = Frame().Settings;
   if (!pModel->IsReady()) {
     if (ask) Sorry("Model not ready");

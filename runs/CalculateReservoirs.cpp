@@ -93,14 +93,9 @@ void StoreStep(const Model& model, double current, ReservoirPlot* store) {
 }  // namespace
 
 void PlotView::CalculateReservoirs() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  if (!TakeReadyModel()) return;
   Model& model = *pModel;
   const Params& settings = Frame().Settings;
-  if (!model.IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
   const int steps = settings.dt > 0.0 ? StepCount(settings.t0, settings.dt) : 0;
   if (steps < 0) {
     Sorry("dt too small");
@@ -145,8 +140,7 @@ void PlotView::CalculateReservoirs() {
 
 void PlotView::ReplotReservoirs() {
   WaitCursor wait;
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   if (ReservoirStore.Current.empty()) {
     Alert("no points to draw");
     return;
@@ -156,8 +150,7 @@ void PlotView::ReplotReservoirs() {
 }
 
 void PlotView::ExportReservoirsToClipboard() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   if (ReservoirStore.Current.empty()) {
     Alert("no points to draw");
     return;

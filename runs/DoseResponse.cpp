@@ -70,13 +70,8 @@ double LogKD(double KD) { return KD > 0.0 ? std::log(KD) : std::nan(""); }
 }  // namespace
 
 void PlotView::DoseResponse() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  if (!TakeReadyModel()) return;
   const Params& settings = Frame().Settings;
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
   pModel->UseAltArray = settings.UseAltArray;
   const int exporting = Exporting;
   double dv = std::fabs(settings.DoseDv);

@@ -37,8 +37,7 @@ int SubsetSize(unsigned mask) {
 }  // namespace
 
 void PlotView::DwellTimeHistogram() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   const Params& settings = Frame().Settings;
   if (!CheckModelAndPulses(*pModel, settings)) return;
   PlotRun run(*this);

@@ -8,7 +8,6 @@
 #include "runs/ExportKind.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "core/util/Sorry.h"
 
 namespace {
 constexpr int kVarySteadyStateCommand = 32806;
@@ -25,12 +24,7 @@ void ExportRun(PlotView& view, void (PlotView::*run)(), bool draw) {
 }  // namespace
 
 void PlotView::Export() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
+  if (!TakeReadyModel()) return;
   ProgramState& state = Program();
   Params& settings = Frame().Settings;
   int kind = state.ExportChoice;

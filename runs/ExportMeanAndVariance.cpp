@@ -5,8 +5,7 @@
 #include "runs/PlotView.h"
 
 void PlotView::ExportMeanAndVariance() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   const Params& settings = Frame().Settings;
   if (!CheckModelAndPulses(*pModel, settings)) return;
   if (!BeginExport()) return;

@@ -1,13 +1,14 @@
 #include <cassert>
 
+#include "core/model/ScopedParameter.h"
 #include "core/util/Alert.h"
 #include "core/util/ModelLimits.h"
+#include "core/util/Sorry.h"
 #include "core/util/ValueBoxes.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
-#include "core/util/Sorry.h"
 
 namespace {
 // Parameters from this index on cannot be the export's parameter.
@@ -15,8 +16,7 @@ constexpr int kIndexLimit = 200;
 }  // namespace
 
 void PlotView::ExportSteadyStateOfParameter() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   Params& settings = Frame().Settings;
   SteadyStateParameterChoice choice{settings.SSParamIndex, settings.SSParamValue1, settings.SSParamValue2,
                                     settings.SSParamNStep, settings.VHold};
@@ -47,10 +47,10 @@ void PlotView::ExportSteadyStateOfParameter() {
   if (!BeginExport()) return;
   pModel->UseAltArray = settings.UseAltArray;
   WaitCursor wait;
-  const double remembered = pModel->A[choice.Index];
+  ScopedParameter varied(*pModel, choice.Index, choice.Value1);
   double x = choice.Value1;
   for (int k = 0; k < choice.NStep; ++k) {
-    pModel->A[choice.Index] = x;
+    varied.Set(x);
     double I = 0.0;
     double p[MAXSTATESMODEL] = {};
     StartAtHoldingPotential(*this, &I, p);
@@ -60,5 +60,4 @@ void PlotView::ExportSteadyStateOfParameter() {
     x += step;
   }
   EndExport();
-  pModel->A[choice.Index] = remembered;
 }

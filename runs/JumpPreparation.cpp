@@ -99,7 +99,7 @@ bool SwitchAltArray(Model& model, const Params& settings, int* switchedToAlt, in
 
 void PlotView::SwitchAltParams(int k, int pulse, int* switchedToAlt, int* switchedBack, double* t, double* tSinceJump,
                                double* p) {
-  pModel = &document_.DocModel();
+  TakeModel();
   const Params& settings = Frame().Settings;
   if (!SwitchAltArray(*pModel, settings, switchedToAlt, switchedBack, *t)) return;
   const double V = pulse == 1 ? settings.V1 + k * settings.DV1 : settings.V2 + k * settings.DV2;

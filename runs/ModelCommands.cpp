@@ -19,11 +19,7 @@ constexpr int kAggregateTableEnd = 200;
 }  // namespace
 
 void PlotView::ExplicitAuto() {
-  pModel = &document_.DocModel();
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
+  if (!TakeReadyModel()) return;
   if (pModel->UseCurrentFunction && pModel->AutomaticCurrentFunction)
     pModel->ShowExplicitAutoFunction();
   else
@@ -31,11 +27,7 @@ void PlotView::ExplicitAuto() {
 }
 
 void PlotView::CalcInitProbFromVHold() {
-  pModel = &document_.DocModel();
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
+  if (!TakeReadyModel()) return;
   Params& settings = Frame().Settings;
   pModel->UseAltArray = settings.UseAltArray;
   WaitCursor wait;
@@ -49,7 +41,7 @@ void PlotView::CalcInitProbFromVHold() {
 }
 
 void PlotView::CopyModel() {
-  pModel = &document_.DocModel();
+  TakeModel();
   WaitCursor wait;
   auto copy = std::make_unique<Model>();
   copy->CopyFrom(*pModel);
@@ -59,13 +51,13 @@ void PlotView::CopyModel() {
 }
 
 void PlotView::Aggregate() {
-  pModel = &document_.DocModel();
+  TakeModel();
   WaitCursor wait;
   pModel->Aggregate(0.0);
 }
 
 void PlotView::ShowAggregates() {
-  pModel = &document_.DocModel();
+  TakeModel();
   NumMatrix<int> table(0, kAggregateTableEnd, 0, kAggregateTableEnd);
   const int nag = pModel->GetAggregates(0.0, table.Rows());
   ShowIntAsDouble(nag, "NAG");
@@ -80,7 +72,7 @@ void PlotView::ShowAggregates() {
 }
 
 void PlotView::MakeNChannels() {
-  pModel = &document_.DocModel();
+  TakeModel();
   InputPrompt prompt;
   int n = 2;
   if (prompt.AskInt(n, "Number of channels") != InputPrompt::Ok || n < 2) return;
@@ -88,12 +80,7 @@ void PlotView::MakeNChannels() {
 }
 
 void PlotView::CheckDefectiveMatrix() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
+  if (!TakeReadyModel()) return;
   const Params& settings = Frame().Settings;
   pModel->UseAltArray = settings.UseAltArray;
   const std::optional<int> count = CountRunSweepValues(settings.VLeft, settings.Vright, 1.0);

@@ -6,7 +6,7 @@
 #include "runs/ProgramState.h"
 
 void PlotView::CopyArrayToClipboard() {
-  pModel = &document_.DocModel();
+  TakeModel();
   ProgramState& state = Program();
   std::copy_n(pModel->A, MAXPARAMETERS, state.ClipboardModel->A);
   state.ArrayCopied = true;
@@ -15,7 +15,7 @@ void PlotView::CopyArrayToClipboard() {
 bool PlotView::PasteArrayFromClipboard() {
   ProgramState& state = Program();
   if (!state.ArrayCopied) return false;
-  pModel = &document_.DocModel();
+  TakeModel();
   std::copy_n(state.ClipboardModel->A, MAXPARAMETERS, pModel->A);
   document_.SetModifiedFlag(true);
   return true;

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "core/model/ScopedParameter.h"
 #include "core/util/Alert.h"
 #include "core/util/ModelLimits.h"
 #include "core/util/TextHelpers.h"
@@ -20,8 +21,7 @@ void PlotView::GetInitialProbs(int n, double* p) {
 }
 
 bool PlotView::CurrentAtConcentration(double V, double c, double* I) {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   *I = 0.0;
   if (!pModel->IsReady()) return false;
   const Params& settings = Frame().Settings;
@@ -30,15 +30,13 @@ bool PlotView::CurrentAtConcentration(double V, double c, double* I) {
     Alert("The concentration parameter " + IntToString(j) + " lies outside the parameter array");
     return false;
   }
-  const double saved = pModel->A[j];
-  pModel->A[j] = c;
+  const ScopedParameter dose(*pModel, j, c);
   double p[MAXSTATESMODEL];
   double current = 0.0;
   bool solved = pModel->SetVoltage(V, true);
   if (solved)
     solved = settings.AllStates ? pModel->GetSteadyStateAllStates(&current, p, nullptr)
                                 : pModel->GetSteadyState(&current, p);
-  pModel->A[j] = saved;
   if (solved) *I = current;
   return solved;
 }

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <ctime>
 
+#include "core/util/Sorry.h"
 #include "core/util/TextHelpers.h"
 #include "runs/PixelMapping.h"
 
@@ -32,9 +33,20 @@ PlotView::PlotView(PlotWindow& window, PlotDocument& document, RunFrame& frame, 
   BackupSuffix = LocalTimeSuffix();
 }
 
-void PlotView::BeginRun() {
+Model& PlotView::TakeModel() {
   pDoc = &document_;
   pModel = &document_.DocModel();
+  return *pModel;
+}
+
+bool PlotView::TakeReadyModel() {
+  if (TakeModel().IsReady()) return true;
+  Sorry("Model not ready");
+  return false;
+}
+
+void PlotView::BeginRun() {
+  TakeModel();
   ClientRect = window_.ClientRect();
   if (runDepth_++ == 0) pDC = window_.GetDC();
 }

@@ -47,6 +47,12 @@ class PlotView {
   // begun inside another one (a vary step) shares its device context.
   void BeginRun();
   void EndRun();
+  // What every command on the model takes first: the document into pDoc,
+  // its model into pModel (returned).
+  Model& TakeModel();
+  // TakeModel for a command that needs a ready model: false, after a
+  // "Sorry" box "Model not ready", when it is not.
+  bool TakeReadyModel();
 
   // Plot primitives.
   void CreatePlotFont();

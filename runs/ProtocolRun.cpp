@@ -17,12 +17,7 @@ void StartRecording(PlotView& view) {
 }
 
 bool PlanProtocol(PlotView& view, ProtocolPlan* plan) {
-  view.pDoc = &view.Document();
-  view.pModel = &view.Document().DocModel();
-  if (!view.pModel->IsReady()) {
-    Sorry("Model not ready");
-    return false;
-  }
+  if (!view.TakeReadyModel()) return false;
   RunFrame& frame = view.Frame();
   const int index = frame.PgfCurrentSeq;
   if (index < 0) {

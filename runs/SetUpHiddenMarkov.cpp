@@ -9,11 +9,7 @@ bool PlotView::SetUpHiddenMarkov(Trace& trace) {
     Sorry("no points");
     return false;
   }
-  pModel = &document_.DocModel();
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return false;
-  }
+  if (!TakeReadyModel()) return false;
   const std::string problem = TraceScaleProblem(trace.Gain, trace.SampleTime);
   if (!problem.empty()) {
     Sorry(problem);

@@ -51,13 +51,8 @@ void DrawRightFrame(PlotView& view, const Params& settings) {
 }  // namespace
 
 void PlotView::ShowRates() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  if (!TakeReadyModel()) return;
   const Params& settings = Frame().Settings;
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
   const int n = RunStateCount(*pModel, settings);
   if (n < 2) {
     Sorry("less than 2 states");

@@ -200,8 +200,7 @@ class Repetitions {
 
 bool PlotView::Simulate(bool* traceAdded) {
   *traceAdded = false;
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   Model& model = *pModel;
   const Params& settings = Frame().Settings;
   if (!CheckSimulationSettings(model, settings)) return false;

@@ -94,13 +94,8 @@ int PlotView::LogValueToPixel(double lnS) const {
 }
 
 void PlotView::Spectrum() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  if (!TakeReadyModel()) return;
   const Params& settings = Frame().Settings;
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
   bool transporter = false, channel = false;
   double lo = 0.0, hi = 0.0;
   if (!CheckSpectrumModel(*pModel, &transporter, &channel) || !FrequencyRange(settings, &lo, &hi)) return;

@@ -202,14 +202,9 @@ void TimeConstantPanel(PlotView& view, const Params& settings) {
 }  // namespace
 
 void PlotView::SteadyState() {
-  pDoc = &document_;
   ResultLineStart = 1;
-  pModel = &document_.DocModel();
+  if (!TakeReadyModel()) return;
   const Params& settings = Frame().Settings;
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
   if (!VoltageStepAdvances(settings)) {
     Sorry("dV too small");
     return;

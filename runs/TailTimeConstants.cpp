@@ -5,8 +5,7 @@
 #include "runs/PlotView.h"
 
 void PlotView::TailTimeConstants() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   const Params& settings = Frame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings)) return;
   pModel->UseAltArray = settings.UseAltArray;

@@ -145,8 +145,7 @@ class TimeCourseDrawing {
 }  // namespace
 
 void PlotView::TimeCourse() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   const Params& settings = Frame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings)) return;
   double total = 0.0;

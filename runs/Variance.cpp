@@ -75,8 +75,7 @@ class VarianceDrawing {
 }  // namespace
 
 void PlotView::Variance() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   const Params& settings = Frame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings)) return;
   double total = 0.0;

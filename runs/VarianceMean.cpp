@@ -91,8 +91,7 @@ std::vector<double> FitParabola(const std::vector<double>& I, const std::vector<
 }  // namespace
 
 void PlotView::VarianceMean() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   const Params& settings = Frame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings) || !CheckTimeStepCount(settings, settings.t2)) return;
   PlotRun run(*this);

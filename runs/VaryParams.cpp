@@ -101,12 +101,7 @@ std::string SideBySide(std::vector<std::string> texts) {
 void PlotView::VaryParams(int id) {
   const VaryRun* entry = FindVaryRun(id);
   assert(entry != nullptr);
-  pDoc = &document_;
-  pModel = &document_.DocModel();
-  if (!pModel->IsReady()) {
-    Sorry("Model not ready");
-    return;
-  }
+  if (!TakeReadyModel()) return;
   RunFrame& frame = Frame();
   const Params& settings = frame.Settings;
   pModel->UseAltArray = 0;

@@ -85,8 +85,7 @@ bool IncrementVaryCounter(int start, int count, VaryRow* table) {
 }
 
 bool PlotView::SetUpVaryStep(bool* first, std::string* text) {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   VaryStepTable& stepping = GetVaryStepTable();
   if (*first && !BuildVaryTable(frame_.Settings, first, stepping)) return false;
   if (stepping.Done || stepping.NRows == 0) return false;

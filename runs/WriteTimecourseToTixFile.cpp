@@ -122,8 +122,7 @@ class TixSimulation {
 }  // namespace
 
 void PlotView::WriteTimecourseToTixFile() {
-  pDoc = &document_;
-  pModel = &document_.DocModel();
+  TakeModel();
   const Params& settings = Frame().Settings;
   if (!CheckTimeCourseSettings(*pModel, settings)) return;
   if (settings.NPulses > kMaxTraces) {
