@@ -11,7 +11,7 @@
 namespace {
 // The member of the plot view of the active document, in one pass.
 template <void (PlotView::*run)()>
-void OnPlot(CMainFrame& frame) {
+void OnPlotInOnePass(CMainFrame& frame) {
   Splitt* splitt = frame.ActiveSplitt();
   if (splitt == nullptr) return;
   PlotView& plot = splitt->GetPlotView()->Plot();
@@ -39,12 +39,12 @@ void OnCalculateLoop(CMainFrame& frame, int byIndex) {
 }
 }  // namespace
 
-void OnShowRatesCommand(CMainFrame& frame, int) { OnPlot<&PlotView::ShowRates>(frame); }
-void OnDoseResponseCommand(CMainFrame& frame, int) { OnPlot<&PlotView::DoseResponse>(frame); }
-void OnDwellTimeHistogramCommand(CMainFrame& frame, int) { OnPlot<&PlotView::DwellTimeHistogram>(frame); }
-void OnAutocovarianceCommand(CMainFrame& frame, int) { OnPlot<&PlotView::Autocovariance>(frame); }
-void OnVarianceCommand(CMainFrame& frame, int) { OnPlot<&PlotView::Variance>(frame); }
-void OnVarianceMeanCommand(CMainFrame& frame, int) { OnPlot<&PlotView::VarianceMean>(frame); }
+void OnShowRatesCommand(CMainFrame& frame, int) { OnPlotInOnePass<&PlotView::ShowRates>(frame); }
+void OnDoseResponseCommand(CMainFrame& frame, int) { OnPlotInOnePass<&PlotView::DoseResponse>(frame); }
+void OnDwellTimeHistogramCommand(CMainFrame& frame, int) { OnPlotInOnePass<&PlotView::DwellTimeHistogram>(frame); }
+void OnAutocovarianceCommand(CMainFrame& frame, int) { OnPlotInOnePass<&PlotView::Autocovariance>(frame); }
+void OnVarianceCommand(CMainFrame& frame, int) { OnPlotInOnePass<&PlotView::Variance>(frame); }
+void OnVarianceMeanCommand(CMainFrame& frame, int) { OnPlotInOnePass<&PlotView::VarianceMean>(frame); }
 void OnCalculateLoopByIndexCommand(CMainFrame& frame, int) { OnCalculateLoop(frame, 1); }
 void OnCalculateLoopBySequenceCommand(CMainFrame& frame, int) { OnCalculateLoop(frame, 0); }
 void OnSpectrumCommand(CMainFrame& frame, int) { OnModel<&PlotView::Spectrum>(frame); }

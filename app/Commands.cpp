@@ -204,10 +204,10 @@ std::vector<Command> BuildTable() {
           .By(OnFrame<&CMainFrame::OnLoadParams>),
       Row(Cmd::LoadData, file, "LoadData").By(OnFrame<&CMainFrame::OnLoadData>).Place(SeparatorBefore),
       Row(Cmd::LoadNewData, file, "Load \"new\" data").By(OnFrame<&CMainFrame::OnLoadNewData>),
-      Row(32865, file, "Load KD and Tau data").By(OnFrame<&CMainFrame::OnLoadKDAndTauData>),
-      Row(32928, file, "Load Trace").By(OnLoadTraceCommand, HasDocumentWindow),
-      Row(32832, file, "&Export").Place(SeparatorBefore).By(OnPlot<&PlotView::Export>, HasDocumentWindow),
-      Row(32876, file, "Write Equations on text file")
+      Row(Cmd::LoadKDAndTauData, file, "Load KD and Tau data").By(OnFrame<&CMainFrame::OnLoadKDAndTauData>),
+      Row(Cmd::LoadTrace, file, "Load Trace").By(OnLoadTraceCommand, HasDocumentWindow),
+      Row(Cmd::Export, file, "&Export").Place(SeparatorBefore).By(OnPlot<&PlotView::Export>, HasDocumentWindow),
+      Row(Cmd::WriteEquations, file, "Write Equations on text file")
           .By(OnModelText<&ModelTextCommands::WriteEquations>, HasDocumentWindow),
       Row(Cmd::FilePrintSetup, "", "P&rint Setup...")
           .By(OnApp<&CTrellisoriaApp::OnFilePrintSetup>)
@@ -230,7 +230,7 @@ std::vector<Command> BuildTable() {
           .By(OnSplitt<&Splitt::OnCopyArray>, HasDocumentWindow)
           .Place(SeparatorBefore),
       Row(Cmd::PasteArray, edit, "Paste Array From \"Clipboard\"").By(OnSplitt<&Splitt::OnPasteArray>, CanPasteArray),
-      Row(32938, edit, "Vary which params").By(OnVaryWhichParamsCommand, HasDocumentWindow),
+      Row(Cmd::VaryWhichParams, edit, "Vary which params").By(OnVaryWhichParamsCommand, HasDocumentWindow),
       Row(Cmd::EditParams, edit, "&Edit Params\tCtrl+E")
           .Keys("Ctrl+E")
           .Tool(15, "Edit params")
@@ -243,21 +243,21 @@ std::vector<Command> BuildTable() {
       Row(Cmd::EditShowRates, edit, "Edit Show Rates")
           .Tool(16, "Edit Show Rates")
           .By(OnEditShowRatesCommand, HasDocumentWindow),
-      Row(32871, edit, "Initial Probs").By(OnInitialProbsCommand, HasDocumentWindow),
-      Row(32829, edit, "Scale Current").By(OnDiagram<&StateDiagram::EditScaleCurrent>, HasDocumentWindow),
-      Row(32831, edit, "Scale VCurrent").By(OnDiagram<&StateDiagram::EditScaleVCurrent>, HasDocumentWindow),
-      Row(32834, edit, "Copy used Alt params to params").By(OnCopyUsedAltParamsCommand, HasDocumentWindow),
-      Row(32857, edit, "copy array in alt array").By(OnCopyArrayToAltArrayCommand, HasDocumentWindow),
+      Row(Cmd::InitialProbs, edit, "Initial Probs").By(OnInitialProbsCommand, HasDocumentWindow),
+      Row(Cmd::ScaleCurrent, edit, "Scale Current").By(OnDiagram<&StateDiagram::EditScaleCurrent>, HasDocumentWindow),
+      Row(Cmd::ScaleVCurrent, edit, "Scale VCurrent").By(OnDiagram<&StateDiagram::EditScaleVCurrent>, HasDocumentWindow),
+      Row(Cmd::CopyUsedAltParams, edit, "Copy used Alt params to params").By(OnCopyUsedAltParamsCommand, HasDocumentWindow),
+      Row(Cmd::CopyArrayToAltArray, edit, "copy array in alt array").By(OnCopyArrayToAltArrayCommand, HasDocumentWindow),
       Row(Cmd::EditMaxIter, edit, "Edit MaxIter").By(OnFrame<&CMainFrame::OnEditMaxIter>),
-      Row(32933, edit, "Filter current trace").By(OnFilterCurrentTraceCommand, HasDocumentWindow),
-      Row(32934, edit, "Add white noise").By(OnAddWhiteNoiseCommand, HasDocumentWindow),
-      Row(32935, edit, "Edit trace").By(OnEditTraceCommand, HasDocumentWindow),
+      Row(Cmd::FilterCurrentTrace, edit, "Filter current trace").By(OnFilterCurrentTraceCommand, HasDocumentWindow),
+      Row(Cmd::AddWhiteNoise, edit, "Add white noise").By(OnAddWhiteNoiseCommand, HasDocumentWindow),
+      Row(Cmd::EditTrace, edit, "Edit trace").By(OnEditTraceCommand, HasDocumentWindow),
       Row(Cmd::EditStimulation, edit, "pgf file\tF9").Keys("F9").By(OnFrame<&CMainFrame::EditStimulation>),
       Row(Cmd::CompressionFactor, rarely, "Compression Factor").By(OnFrame<&CMainFrame::OnCompressionFactor>),
-      Row(32830, rarely, "Scale VRates").By(OnDiagram<&StateDiagram::EditScaleVRates>, HasDocumentWindow),
-      Row(32870, rarely, "Fit tau params").By(OnFrame<&CMainFrame::OnFitTauParams>),
+      Row(Cmd::ScaleVRates, rarely, "Scale VRates").By(OnDiagram<&StateDiagram::EditScaleVRates>, HasDocumentWindow),
+      Row(Cmd::FitTauParams, rarely, "Fit tau params").By(OnFrame<&CMainFrame::OnFitTauParams>),
       Row(Cmd::ScaleCond1, rarely, "Scale Cond 1").By(OnFrame<&CMainFrame::OnScaleCond1>),
-      Row(32861, rarely, "Dose response params").By(OnDoseResponseParamsCommand, HasDocumentWindow),
+      Row(Cmd::DoseResponseParams, rarely, "Dose response params").By(OnDoseResponseParamsCommand, HasDocumentWindow),
 
       // View
       Row(Cmd::ViewToolBar, view, "&Toolbar")
@@ -283,14 +283,14 @@ std::vector<Command> BuildTable() {
           .NoDocument(help, "&About Trellisoria..."),
 
       // Test
-      Row(32950, test, "Copy Model").By(OnCopyModelCommand, HasDocumentWindow),
-      Row(32955, test, "Admittance").By(OnAdmittanceCommand, HasDocumentWindow),
+      Row(Cmd::CopyModel, test, "Copy Model").By(OnCopyModelCommand, HasDocumentWindow),
+      Row(Cmd::Admittance, test, "Admittance").By(OnAdmittanceCommand, HasDocumentWindow),
 
       // Go
-      Row(32959, reservoirs, "Calculate").By(OnPlot<&PlotView::CalculateReservoirs>, HasDocumentWindow),
-      Row(32960, reservoirs, "Replot").By(OnPlot<&PlotView::ReplotReservoirs>, HasDocumentWindow),
-      Row(32956, reservoirs, "Edit").By(OnEditReservoirsCommand, HasDocumentWindow),
-      Row(32961, reservoirs, "Export to Clipboard")
+      Row(Cmd::CalculateReservoirs, reservoirs, "Calculate").By(OnPlot<&PlotView::CalculateReservoirs>, HasDocumentWindow),
+      Row(Cmd::ReplotReservoirs, reservoirs, "Replot").By(OnPlot<&PlotView::ReplotReservoirs>, HasDocumentWindow),
+      Row(Cmd::EditReservoirs, reservoirs, "Edit").By(OnEditReservoirsCommand, HasDocumentWindow),
+      Row(Cmd::ExportReservoirsToClipboard, reservoirs, "Export to Clipboard")
           .By(OnPlot<&PlotView::ExportReservoirsToClipboard>, HasDocumentWindow),
       Row(Cmd::SteadyState, go, "&Steady State\tCtrl+D")
           .Keys("Ctrl+D")
@@ -304,24 +304,24 @@ std::vector<Command> BuildTable() {
           .Keys("Ctrl+U")
           .By(OnAutocovarianceCommand, HasDocumentWindow),
       Row(Cmd::Variance, go, "&Variance\tCtrl+N").Keys("Ctrl+N").By(OnVarianceCommand, HasDocumentWindow),
-      Row(32816, go, "Show&Rates").By(OnShowRatesCommand, HasDocumentWindow),
+      Row(Cmd::ShowRates, go, "Show&Rates").By(OnShowRatesCommand, HasDocumentWindow),
       Row(Cmd::Clear, go, "&Clear\tCtrl+C")
           .Keys("Ctrl+C")
           .Tool(10, "Clear screen")
           .By(OnSplitt<&Splitt::OnClear>, HasDocumentWindow),
-      Row(32833, go, "Variance-Mean").By(OnVarianceMeanCommand, HasDocumentWindow),
+      Row(Cmd::VarianceMean, go, "Variance-Mean").By(OnVarianceMeanCommand, HasDocumentWindow),
       Row(Cmd::Simulate, go, "Simulate").Tool(9, "Simulate").By(OnSimulateCommand, HasDocumentWindow),
       Row(Cmd::DwellTimeHistogram, go, "Dwell Time Histogram")
           .Tool(11, "Dwelltime histogram")
           .By(OnDwellTimeHistogramCommand, HasDocumentWindow),
-      Row(32862, go, "Dose response").By(OnDoseResponseCommand, HasDocumentWindow),
-      Row(32872, go, "Cal InitProb from VHOLD").By(OnCalcInitProbFromVHoldCommand, HasDocumentWindow),
-      Row(32902, go, "Show Different Thickness").By(OnDiagram<&StateDiagram::ShowDifferentThickness>, HasDocumentWindow),
+      Row(Cmd::DoseResponse, go, "Dose response").By(OnDoseResponseCommand, HasDocumentWindow),
+      Row(Cmd::CalcInitProbFromVHold, go, "Cal InitProb from VHOLD").By(OnCalcInitProbFromVHoldCommand, HasDocumentWindow),
+      Row(Cmd::ShowDifferentThickness, go, "Show Different Thickness").By(OnDiagram<&StateDiagram::ShowDifferentThickness>, HasDocumentWindow),
       Row(Cmd::ExecutePgf, go, "Execute Currently selected pgf	Ctrl+F9")
           .Keys("Ctrl+F9")
           .By(OnSplitt<&Splitt::OnExecutePgf>, HasDocumentWindow),
-      Row(32947, go, "Spectrum").By(OnSpectrumCommand, HasDocumentWindow),
-      Row(32953, go, "Check for defective transition matrix")
+      Row(Cmd::Spectrum, go, "Spectrum").By(OnSpectrumCommand, HasDocumentWindow),
+      Row(Cmd::CheckDefectiveMatrix, go, "Check for defective transition matrix")
           .By(OnCheckDefectiveMatrixCommand, HasDocumentWindow),
       Row(Cmd::ExecutePgfWithRsCm, go, "Execute pgf with Rs and Cm")
           .By(OnSplitt<&Splitt::OnExecutePgfWithRsCm>, HasDocumentWindow),
@@ -333,24 +333,24 @@ std::vector<Command> BuildTable() {
       Row(Cmd::VaryTimeCourse, vary, "&Time Course")
           .Tool(12, "Vary Time Course")
           .By(OnPlot<&PlotView::VaryTimeCourse>, HasDocumentWindow),
-      Row(32819, vary, "&Autocovariance").By(OnPlot<&PlotView::VaryAutocovariance>, HasDocumentWindow),
-      Row(32820, vary, "Show&Rates").By(OnPlot<&PlotView::VaryShowRates>, HasDocumentWindow),
-      Row(32863, vary, "Dose Response").By(OnPlot<&PlotView::VaryDoseResponse>, HasDocumentWindow),
-      Row(32944, vary, "pgf execution").By(OnPlot<&PlotView::VaryPgfExecution>, HasDocumentWindow),
+      Row(Cmd::VaryAutocovariance, vary, "&Autocovariance").By(OnPlot<&PlotView::VaryAutocovariance>, HasDocumentWindow),
+      Row(Cmd::VaryShowRates, vary, "Show&Rates").By(OnPlot<&PlotView::VaryShowRates>, HasDocumentWindow),
+      Row(Cmd::VaryDoseResponse, vary, "Dose Response").By(OnPlot<&PlotView::VaryDoseResponse>, HasDocumentWindow),
+      Row(Cmd::VaryPgfExecution, vary, "pgf execution").By(OnPlot<&PlotView::VaryPgfExecution>, HasDocumentWindow),
 
       // Show
       Row(Cmd::ShowData, show, "ShowData").By(OnSplitt<&Splitt::OnShowData>, HasDocumentWindow),
       Row(Cmd::CalcFit, show, "CalcFit").By(OnSplitt<&Splitt::OnCalcFit>, HasDocumentWindow),
       Row(Cmd::Fit, show, "Fit\tCtrl+F").Keys("Ctrl+F").By(OnSplitt<&Splitt::OnFit>, HasDocumentWindow),
       Row(Cmd::ShowAllData, show, "Show All Data").By(OnSplitt<&Splitt::OnShowAllData>, HasDocumentWindow),
-      Row(32864, show, "Show KD and Tau").By(OnSplitt<&Splitt::OnShowKDAndTau>, HasDocumentWindow),
+      Row(Cmd::ShowKDAndTau, show, "Show KD and Tau").By(OnSplitt<&Splitt::OnShowKDAndTau>, HasDocumentWindow),
       Row(Cmd::FitKDAndTau, show, "Fit KD and Tau \tF").By(OnSplitt<&Splitt::OnFitKDAndTau>, HasDocumentWindow),
 
       // Variables
       Row(Cmd::AddVariable, variables, "&Add\tA").By(OnModelText<&ModelTextCommands::AddVariable>, HasDocumentWindow),
       Row(Cmd::EditVariable, variables, "&Edit\tE")
           .By(OnModelText<&ModelTextCommands::EditVariable>, HasDocumentWindow),
-      Row(32844, variables, "&Remove (at end)")
+      Row(Cmd::RemoveVariable, variables, "&Remove (at end)")
           .By(OnModelText<&ModelTextCommands::RemoveLastVariable>, HasDocumentWindow),
       Row(Cmd::RemoveAnyVariable, variables, "Remove (any)\tR")
           .By(OnModelText<&ModelTextCommands::RemoveVariable>, HasDocumentWindow),
@@ -359,14 +359,14 @@ std::vector<Command> BuildTable() {
       Row(Cmd::ShowValue, variables, "Show Value").By(OnModelText<&ModelTextCommands::ShowValue>, HasDocumentWindow),
 
       // Functions
-      Row(32867, functions, "&Add").By(OnModelText<&ModelTextCommands::AddFunction>, HasDocumentWindow),
-      Row(32868, functions, "&Remove (at end)")
+      Row(Cmd::AddFunction, functions, "&Add").By(OnModelText<&ModelTextCommands::AddFunction>, HasDocumentWindow),
+      Row(Cmd::RemoveFunction, functions, "&Remove (at end)")
           .By(OnModelText<&ModelTextCommands::RemoveLastFunction>, HasDocumentWindow),
-      Row(32869, functions, "Edit").By(OnModelText<&ModelTextCommands::EditFunction>, HasDocumentWindow),
-      Row(32874, functions, "Tran&sporter/gating function")
+      Row(Cmd::EditFunction, functions, "Edit").By(OnModelText<&ModelTextCommands::EditFunction>, HasDocumentWindow),
+      Row(Cmd::TransporterFunction, functions, "Tran&sporter/gating function")
           .By(OnModelText<&ModelTextCommands::EditCurrentFunction>, HasDocumentWindow),
-      Row(32948, functions, "Explicit \"auto\"").By(OnExplicitAutoCommand, HasDocumentWindow),
-      Row(32949, functions, "Show aggregates").By(OnShowAggregatesCommand, HasDocumentWindow),
+      Row(Cmd::ExplicitAuto, functions, "Explicit \"auto\"").By(OnExplicitAutoCommand, HasDocumentWindow),
+      Row(Cmd::ShowAggregates, functions, "Show aggregates").By(OnShowAggregatesCommand, HasDocumentWindow),
 
       // WriteTix / Vantrel
       Row(Cmd::WriteTimecourseToTixFile, tix, "Write Timecourse to TixFile	Ctrl+W")
@@ -378,29 +378,29 @@ std::vector<Command> BuildTable() {
       Row(Cmd::Transporter, transporter, "Transporter\tCtrl+K").Keys("Ctrl+K").By(OnFrame<&CMainFrame::OnTransporter>, HasDocumentWindow),
 
       // Loops
-      Row(32881, loops, "Show Total Number of Loops")
+      Row(Cmd::ShowTotalNumberOfLoops, loops, "Show Total Number of Loops")
           .By(OnModelText<&ModelTextCommands::ShowNumberOfLoops>, HasDocumentWindow),
-      Row(32882, loops, "Calculate by loop sequence").By(OnCalculateLoopBySequenceCommand, HasDocumentWindow),
+      Row(Cmd::CalculateLoopBySequence, loops, "Calculate by loop sequence").By(OnCalculateLoopBySequenceCommand, HasDocumentWindow),
       Row(Cmd::CalculateLoopByIndex, loops, "Calculate by loop index\tCtrl+M")
           .Keys("Ctrl+M")
           .By(OnCalculateLoopByIndexCommand, HasDocumentWindow),
 
       // Model
-      Row(32889, model, "Edit").By(OnModelText<&ModelTextCommands::OpenTextWindow>, HasDocumentWindow),
-      Row(32890, model, "Parse").By(OnModelText<&ModelTextCommands::ParseText>, HasDocumentWindow),
-      Row(32891, model, "Close").By(OnModelText<&ModelTextCommands::CloseTextWindow>, HasDocumentWindow),
-      Row(32951, model, "Aggregate").By(OnAggregateCommand, HasDocumentWindow),
-      Row(32952, model, "Make N Channels").By(OnMakeNChannelsCommand, HasDocumentWindow),
+      Row(Cmd::EditModelText, model, "Edit").By(OnModelText<&ModelTextCommands::OpenTextWindow>, HasDocumentWindow),
+      Row(Cmd::ParseModelText, model, "Parse").By(OnModelText<&ModelTextCommands::ParseText>, HasDocumentWindow),
+      Row(Cmd::CloseModelText, model, "Close").By(OnModelText<&ModelTextCommands::CloseTextWindow>, HasDocumentWindow),
+      Row(Cmd::Aggregate, model, "Aggregate").By(OnAggregateCommand, HasDocumentWindow),
+      Row(Cmd::MakeNChannels, model, "Make N Channels").By(OnMakeNChannelsCommand, HasDocumentWindow),
 
-      Row(32897, showFunctions, "SpecialFunction")
+      Row(Cmd::SpecialFunction, showFunctions, "SpecialFunction")
           .By(OnModelText<&ModelTextCommands::ShowCurrentFunctionTree>, HasDocumentWindow),
-      Row(32898, showFunctions, "Func").By(OnModelText<&ModelTextCommands::ShowFunctionTree>, HasDocumentWindow),
+      Row(Cmd::ShowFunctionTree, showFunctions, "Func").By(OnModelText<&ModelTextCommands::ShowFunctionTree>, HasDocumentWindow),
 
       // HM
-      Row(32929, hm, "Fit").By(OnHMFitCommand, HasDocumentWindow),
-      Row(32930, hm, "Test").By(OnHMTestCommand, HasDocumentWindow),
-      Row(32931, hm, "Idealize").By(OnIdealizeCommand, HasDocumentWindow),
-      Row(32937, hm, "WriteEvlFile").By(OnWriteEvlFileCommand, HasDocumentWindow),
+      Row(Cmd::HMFit, hm, "Fit").By(OnHMFitCommand, HasDocumentWindow),
+      Row(Cmd::HMTest, hm, "Test").By(OnHMTestCommand, HasDocumentWindow),
+      Row(Cmd::Idealize, hm, "Idealize").By(OnIdealizeCommand, HasDocumentWindow),
+      Row(Cmd::WriteEvlFile, hm, "WriteEvlFile").By(OnWriteEvlFileCommand, HasDocumentWindow),
 
       // Keys and commands without a menu item
       Row(Cmd::ToggleView, "", "").Keys("Ctrl+V").Status("Toggle view").By(OnToggleViewCommand, DiagramPaneActive),

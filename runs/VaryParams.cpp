@@ -6,6 +6,7 @@
 
 #include "core/util/Clipboard.h"
 #include "core/util/ModelLimits.h"
+#include "core/util/Sorry.h"
 #include "core/util/TextHelpers.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
@@ -13,10 +14,14 @@
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "core/util/Sorry.h"
 
 namespace {
+// The commands whose runs the driver repeats, by their ids.
 constexpr int kSteadyStateCommand = 32806;
+constexpr int kTimeCourseCommand = 32807;
+constexpr int kAutocovarianceCommand = 32808;
+constexpr int kShowRatesCommand = 32816;
+constexpr int kDoseResponseCommand = 32862;
 constexpr int kPgfCommand = 32940;
 
 // A run that the driver repeats. Runs that scan the plot's y range in a
@@ -30,10 +35,10 @@ struct VaryRun {
 
 constexpr VaryRun kVaryRuns[] = {
     {kSteadyStateCommand, &PlotView::SteadyState, true},
-    {32807, &PlotView::TimeCourse, true},
-    {32808, &PlotView::Autocovariance, false},
-    {32816, &PlotView::ShowRates, false},
-    {32862, &PlotView::DoseResponse, false},
+    {kTimeCourseCommand, &PlotView::TimeCourse, true},
+    {kAutocovarianceCommand, &PlotView::Autocovariance, false},
+    {kShowRatesCommand, &PlotView::ShowRates, false},
+    {kDoseResponseCommand, &PlotView::DoseResponse, false},
     {kPgfCommand, &PlotView::ExecutePgf, true},
 };
 
@@ -183,24 +188,24 @@ void PlotView::VarySteadyState() {
   VaryParams(kSteadyStateCommand);
 }
 
-void PlotView::VaryTimeCourse() { VaryParams(32807); }
+void PlotView::VaryTimeCourse() { VaryParams(kTimeCourseCommand); }
 
 void PlotView::VaryAutocovariance() {
   AcRangeMax = -1e30;
   AcRangeMin = 1e30;
-  VaryParams(32808);
+  VaryParams(kAutocovarianceCommand);
 }
 
 void PlotView::VaryShowRates() {
   RateLogMax = -1e30;
   RateLogMin = 1e30;
-  VaryParams(32816);
+  VaryParams(kShowRatesCommand);
 }
 
 void PlotView::VaryDoseResponse() {
   LogRangeMax = -1e30;
   LogRangeMin = 1e30;
-  VaryParams(32862);
+  VaryParams(kDoseResponseCommand);
 }
 
 void PlotView::VaryPgfExecution() { VaryParams(kPgfCommand); }

@@ -25,11 +25,11 @@ TEST_F(KDTauCommands, LoadShowsAndTheTauSettingsAreClamped) {
   ASSERT_TRUE(Start());
   WriteBytes(Scratch("kd.txt"), "2 -40 1.5 40 0.5\n4 1 -80 2 1 -40 1 2 0 0.5 1 40 0.25\n");
   host->openAnswers.push_back(Scratch("kd.txt"));
-  ASSERT_TRUE(Frame().Dispatch(32865));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::LoadKDAndTauData));
   EXPECT_EQ(Frame().Program().KDTau.NKD, 2);
   EXPECT_EQ(Frame().Program().NTauValues, 4);
 
-  ASSERT_TRUE(Frame().Dispatch(32864));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::ShowKDAndTau));
   const QImage image = Frame().GetPlotView()->Image();
   image.save("/tmp/kdtau-show.png");
   // The KD frame's left edge at 5 % of the width, the tau frame's at 50 %.
@@ -46,7 +46,7 @@ TEST_F(KDTauCommands, LoadShowsAndTheTauSettingsAreClamped) {
     SetChecked(dialog, DiagFitTau::FittedTausRadio, true);
     EXPECT_TRUE(OkOrCancel(dialog));
   });
-  ASSERT_TRUE(Frame().Dispatch(32870));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::FitTauParams));
   const Params& s = Frame().Runs().Settings;
   EXPECT_EQ(s.FitHowManyExps, 9);
   EXPECT_EQ(s.StepSizeTauFit, 0.2);
@@ -90,7 +90,7 @@ TEST_F(KDTauFitWindow, APlainKeyDuringTheFitIsNoCommandAndItsStopKeyEndsIt) {
   QApplication::setActiveWindow(&Frame());
   WriteBytes(Scratch("kd.txt"), "2 -40 1.5 40 0.5\n4 1 -80 2 1 -40 1 2 0 0.5 1 40 0.25\n");
   pumped->openAnswers.push_back(Scratch("kd.txt"));
-  ASSERT_TRUE(Frame().Dispatch(32865));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::LoadKDAndTauData));
   Model& model = Frame().ActiveDocument()->DocModel();
   model.dofit[0] = 1;
   const int variables = model.GetNVariables();

@@ -73,14 +73,14 @@ TEST_F(WriteTixAndReservoirs, TheReservoirRunDrawsItsPanelsAndExportsItsSteps) {
   s.dt = 0.1;
   s.NChannels = 1;
 
-  ASSERT_TRUE(Frame().Dispatch(32959));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::CalculateReservoirs));
   EXPECT_TRUE(host->boxes.empty()) << BoxTexts().front();
   const QImage& image = Frame().GetPlotView()->Image();
   // Inside in dark blue, outside in light blue, the flux in blue, the current in black.
   for (QRgb colour : {qRgb(0, 0, 153), qRgb(136, 192, 255), qRgb(0, 0, 255)})
     EXPECT_GT(CountPixels(image, colour), 100) << std::hex << colour;
 
-  ASSERT_TRUE(Frame().Dispatch(32961));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::ExportReservoirsToClipboard));
   ASSERT_EQ(host->clipboardWrites.size(), 1u);
   const auto rows = TableRows(host->clipboardWrites[0]);
   ASSERT_EQ(rows.size(), 100u);
@@ -97,6 +97,6 @@ TEST_F(WriteTixAndReservoirs, TheReservoirRunDrawsItsPanelsAndExportsItsSteps) {
   // Replot draws the store again over a cleared window.
   ASSERT_TRUE(Frame().Dispatch(Cmd::Clear));
   EXPECT_EQ(CountPixels(Frame().GetPlotView()->Image(), qRgb(0, 0, 153)), 0);
-  ASSERT_TRUE(Frame().Dispatch(32960));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::ReplotReservoirs));
   EXPECT_GT(CountPixels(Frame().GetPlotView()->Image(), qRgb(0, 0, 153)), 100);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/Commands.h"
 #include "app/diagram/EditStates.h"
 #include "core/model/Model.h"
 #include "tests/app/AppFixture.h"
@@ -27,14 +28,14 @@ TEST_F(DiagramCommands, ScaleCommandsAskThroughTheFirstWindowsDiagram) {
   EXPECT_EQ(second->GetStatesView(), first->OwnStatesView());
 
   host->promptAnswers = {"0", "2.5", std::nullopt};
-  ASSERT_TRUE(Frame().Dispatch(32829));
-  ASSERT_TRUE(Frame().Dispatch(32831));
-  ASSERT_TRUE(Frame().Dispatch(32830));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::ScaleCurrent));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::ScaleVCurrent));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::ScaleVRates));
   ASSERT_EQ(host->prompts.size(), 3u);
   EXPECT_EQ(host->prompts[0].prompt, "scale current");
   EXPECT_EQ(doc.DocModel().ScaleCurrent, 0.0);
   EXPECT_EQ(doc.DocModel().ScaleVCurrent, 2.5);
   EXPECT_EQ(doc.DocModel().ScaleVRates, 1.0);
   EXPECT_TRUE(doc.IsModified());
-  EXPECT_TRUE(Frame().Dispatch(32902));
+  EXPECT_TRUE(Frame().Dispatch(Cmd::ShowDifferentThickness));
 }

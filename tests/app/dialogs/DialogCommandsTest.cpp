@@ -81,7 +81,7 @@ TEST_F(DialogCommands, SettingsCommandsStoreIntoTheProgramsSettings) {
     SetText(dialog, DoseResponseDiag::NcField, "0");
     EXPECT_TRUE(OkOrCancel(dialog));
   });
-  ASSERT_TRUE(Frame().Dispatch(32861));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::DoseResponseParams));
   EXPECT_EQ(settings.DoseConcParam, 63);
   EXPECT_EQ(settings.nc, 1);
   EXPECT_FALSE(Frame().ActiveDocument()->IsModified());
@@ -91,7 +91,7 @@ TEST_F(DialogCommands, CopyCommandsOfTheEditMenuMarkTheDocument) {
   ASSERT_TRUE(Start());
   CTrellisoriaDoc* doc = Frame().ActiveDocument();
   doc->DocModel().A[5] = 9.0;
-  ASSERT_TRUE(Frame().Dispatch(32857));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::CopyArrayToAltArray));
   EXPECT_EQ(doc->DocModel().A[69], 9.0);
   EXPECT_TRUE(doc->IsModified());
 }

@@ -73,7 +73,7 @@ TEST_F(ModelTextWindow, TheModelMenuOpensParsesAndClosesTheFirstWindowsTextWindo
   Splitt* second = Documents().NewWindow(doc);
   ASSERT_NE(second, nullptr);
 
-  ASSERT_TRUE(Frame().Dispatch(32889));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::EditModelText));
   ASSERT_TRUE(first.pTextEdit->IsVisible());
   EXPECT_FALSE(second->OwnStatesView()->pTextEdit->IsVisible());
   EXPECT_TRUE(first.pUseCurrentBox->isHidden());
@@ -83,12 +83,12 @@ TEST_F(ModelTextWindow, TheModelMenuOpensParsesAndClosesTheFirstWindowsTextWindo
   for (int k = 0; k < first.pTextEdit->GetLineCount(); ++k) shown += first.pTextEdit->GetLine(k) + "\r\n";
   EXPECT_EQ(shown, ModelText() + "\r\n");
 
-  ASSERT_TRUE(Frame().Dispatch(32890));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::ParseModelText));
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Successfully parsed and copied into model"});
   EXPECT_FALSE(doc.IsModified());
   EXPECT_TRUE(first.pTextEdit->IsVisible());
 
-  ASSERT_TRUE(Frame().Dispatch(32891));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::CloseModelText));
   EXPECT_FALSE(first.pTextEdit->IsVisible());
   EXPECT_FALSE(first.pUseCurrentBox->isHidden());
   EXPECT_FALSE(first.pChannelCurrentBox->isHidden());
@@ -104,10 +104,10 @@ TEST_F(ModelTextWindow, ClosingTheTextWindowKeepsItsDocumentActive) {
   for (QMdiSubWindow* window : windows) {
     Frame().MdiArea().setActiveSubWindow(window);
     CTrellisoriaDoc* doc = Frame().ActiveDocument();
-    ASSERT_TRUE(Frame().Dispatch(32889));
+    ASSERT_TRUE(Frame().Dispatch(Cmd::EditModelText));
     ASSERT_TRUE(TextWindow().hasFocus());
-    ASSERT_TRUE(Frame().Dispatch(32890));
-    ASSERT_TRUE(Frame().Dispatch(32891));
+    ASSERT_TRUE(Frame().Dispatch(Cmd::ParseModelText));
+    ASSERT_TRUE(Frame().Dispatch(Cmd::CloseModelText));
     EXPECT_FALSE(TextWindow().IsVisible());
     // A menu takes the activation and gives it back, as Model > Close does.
     QApplication::setActiveWindow(nullptr);
@@ -128,13 +128,13 @@ TEST_F(ModelTextWindow, PlainKeysReachTheVariableCommandsOnlyWhileTheTextWindowI
   EXPECT_EQ(Frame().ActiveDocument()->DocModel().GetNVariables(), 1);
   EXPECT_TRUE(Frame().ActiveDocument()->IsModified());
 
-  ASSERT_TRUE(Frame().Dispatch(32889));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::EditModelText));
   ASSERT_TRUE(TextWindow().hasFocus());
   QTest::keyClick(&TextWindow(), Qt::Key_E);
   EXPECT_EQ(host->prompts.size(), 1u);
   EXPECT_NE(TextWindow().toPlainText().indexOf('e'), -1);
 
-  ASSERT_TRUE(Frame().Dispatch(32891));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::CloseModelText));
   Pane().setFocus();
   host->promptAnswers = {std::nullopt};
   QTest::keyClick(&Pane(), Qt::Key_E);
@@ -145,16 +145,16 @@ TEST_F(ModelTextWindow, PlainKeysReachTheVariableCommandsOnlyWhileTheTextWindowI
 TEST_F(ModelTextWindow, WriteEquationsProposesTheTxtNameAndWritesTheModelText) {
   const std::string path = StartWith("five-state-receptor.mod");
   host->saveAnswers = {std::nullopt, Scratch("receptor.txt"), Scratch("missing/receptor.txt")};
-  ASSERT_TRUE(Frame().Dispatch(32876));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::WriteEquations));
   ASSERT_EQ(host->fileDialogs.size(), 1u);
   EXPECT_EQ(host->fileDialogs[0].initialName, path.substr(0, path.size() - 3) + "txt");
   EXPECT_EQ(host->fileDialogs[0].filter, "");
 
-  ASSERT_TRUE(Frame().Dispatch(32876));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::WriteEquations));
   EXPECT_EQ(ReadBytes(Scratch("receptor.txt")), ModelText());
   EXPECT_TRUE(host->boxes.empty());
 
-  ASSERT_TRUE(Frame().Dispatch(32876));
+  ASSERT_TRUE(Frame().Dispatch(Cmd::WriteEquations));
   ASSERT_EQ(host->boxes.size(), 1u);
   EXPECT_EQ(host->boxes[0].text, "Could not write the equations file " + Scratch("missing/receptor.txt") + ".");
   EXPECT_EQ(host->boxes[0].caption, "Alert");
