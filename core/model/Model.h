@@ -71,8 +71,12 @@ bool TestRemoveVariableInString(const std::string& text, int k);
 //                              set by PrepareChannelSpectrum and
 //                              PrepareTransporterSpectrum; cleared by SetVoltage
 //                              and UpdateAfterChange.
-//   ComplexEigenvalues         cleared by SetVoltage; set by a relaxation that
-//                              met a complex eigenvalue.
+//   ComplexEigenvalues         cleared by SetVoltage; set by PrepareJump,
+//                              GetTimeConstants, GetTransitionMatrix and
+//                              GetDwellTimeDistribution when they met a complex
+//                              eigenvalue, and by the spectra when they did or
+//                              the eigenvectors were singular; restored as
+//                              saved by RestoreSolution.
 class Model : public Markov {
  public:
   Model();
@@ -252,7 +256,8 @@ class Model : public Markov {
   // as it was; false, writing nothing, when the model is not ready.
   bool GetRateValues(double V, double** rates) const;
 
-  // n x n x n work tensor of the noise spectra.
+  // n x n x n work tensor of the noise spectra; points into spectralTensor_
+  // (not owned), moved by AllocSpectralTensor.
   double*** SpectralTensor = nullptr;
   // Rates between the model's states at V (NS x NS), the rate matrix of the
   // transporter/gating current.
@@ -429,46 +434,123 @@ class Model : public Markov {
   bool SimulateChannels(double sampleTime, int nPoints, int nChannels, bool allStates, const double* p0,
                         const double* voltages, const double* durations, double* trace);
 
+  // Derived state: see the table above. Nonzero when an analysis since the
+  // last SetVoltage met a complex eigenvalue; the runs warn of it.
   std::uint8_t ComplexEigenvalues = 0;
+
+  // Scales, stored in the model file; CopyFrom leaves them as they are.
+  // Rate expressions and the leak function see V / ScaleVRates (mV).
   double ScaleVRates = 1.0;
+  // State current and sigma expressions see V / ScaleVCurrent (mV).
   double ScaleVCurrent = 1.0;
+  // The steady-state, time-course and amplitude queries divide their
+  // currents by it while UseScaleCurrent is set; CalcCurrent does not.
   double ScaleCurrent = 1.0;
+
+  // Parameters, A[i] in expressions. Stored in the model file (the model
+  // text holds A[0..35]); CopyFrom leaves them. The parameter dialogs, the
+  // fits and the runs write them directly.
   double A[MAXPARAMETERS] = {};
+  // Size n of SpectralTensor; set by AllocSpectralTensor, which reallocates only for another n.
   std::int32_t SpectralTensorSize = 0;
+  // Nonzero: the fits vary A[i]. Stored in the model file; CopyFrom leaves them.
   std::int32_t dofit[MAXPARAMETERS] = {};
+  // Nonzero: A[NALTPARAMETERS + i] replaces A[i] while UseAltArray is set;
+  // entries from NALTPARAMETERS on are stored but have no effect.
   std::int32_t UseAltParam[MAXPARAMETERS] = {};
+  // The alternative-parameter switch, copied from the settings by the runs
+  // before they compute; neither stored nor copied.
   std::int32_t UseAltArray = 0;
+  // Nonzero: currents are divided by ScaleCurrent. The fits clear it while
+  // they run and set it back; neither stored nor copied.
   std::int32_t UseScaleCurrent = 1;
+
+  // Texts
+  // Why the last model-text line or function was refused; cleared by
+  // ReadStringList, handed out by ParseStringList. Neither stored nor copied.
   std::string ParseError;
+
+  // Values of the last evaluation
+  // w[k], k < NV: variable k at the voltage of the last SetVoltage, or as
+  // RestoreSolution put it back; computing the charges passes through V + 1 mV.
   double w[FUNCTIONTABLESIZE] = {};
+  // Voltage (mV) of the last SetVoltage, failed or not, or RestoreSolution;
+  // 0 after an UpdateAfterChange with two or more states.
   double V = 0.0;
+
+  // Counts: the entries of States, Variables, Functions and EffectiveStates
+  // in use (at most MAXSTATESMODEL, MAXVARIABLES, MAXFUNCTIONS, NS).
   std::int32_t NS = 0;
   std::int32_t NV = 0;
   std::int32_t NFUNC = 0;
+  // Set by FindEffectiveStates, 1..NS; 0 after an UpdateAfterChange that left
+  // the model not ready.
   std::int32_t NF = 0;
+
+  // Nonzero: ShowError shows nothing. ReadStringList sets it while it parses
+  // and clears it at the end; ReadFromFile hands it to its scratch model.
   std::int32_t Silent = 0;
+
+  // Derived state: see the table above.
+  // The groups 0..NF-1 of states in fast equilibrium: members found by
+  // FindEffectiveStates; fractions, currents and sigmas set by SetVoltage
+  // and RestoreSolution.
   EffectiveState EffectiveStates[MAXSTATESMODEL];
   std::int32_t Solved = 0;
   std::int32_t JumpPrepared = 0;
   std::int32_t AutocovariancePrepared = 0;
   std::int32_t SubsetsDetermined = 0;
+
+  // Currents
+  // The transporter/gating current function; one that IsAutoFunctionString
+  // accepts is the automatic sum over the transitions of charge x net flux.
+  // Stored in the model file and the model text; kept by Clear.
   std::string CurrentFunctionString;
+  // CurrentFunctionString compiled (owned); null while it is automatic or
+  // does not compile. Released by Clear and ClearCurrentFunction.
   std::unique_ptr<FunctionNode> CurrentFunctionTree;
+  // Flags, nonzero on, stored in the model file and copied by CopyFrom; the
+  // diagram editor's check boxes set the first two.
+  // The current function's current (pA) is part of the model's current.
   std::int32_t UseCurrentFunction = 0;
+  // The channel current, the sum of probability x state current (pA), is part of it.
   std::int32_t UseChannelCurrent = 1;
+  // The current function is the automatic one; Changecurrent and
+  // CompileCurrentFunction (so a model file read) set it from the text.
   std::int32_t AutomaticCurrentFunction = 0;
+  // Charge[i][j]: elementary charges moved by the transition i -> j,
+  // antisymmetric; ChargeFraction[i][j] the share of it that the rate i -> j
+  // carries. Computed by UpdateAfterChange (at 0 mV) and SetVoltage (at V),
+  // all 0 unless the automatic current function is in use; as saved by
+  // RestoreSolution.
   double Charge[MAXSTATESMODEL][MAXSTATESMODEL] = {};
   double ChargeFraction[MAXSTATESMODEL][MAXSTATESMODEL] = {};
+
+  // Structure
   // Rates[i][j] is the transition from state i to state j, or empty.
   std::unique_ptr<Rate> Rates[MAXSTATESMODEL][MAXSTATESMODEL];
+  // Entries 0..NS-1 in use; a state slot owns its compiled trees.
   State States[MAXSTATESMODEL];
+  // The texts and trees of w[0..NV-1] and FUNC[0..NFUNC-1].
   FunctionEntry Variables[FUNCTIONTABLESIZE];
   FunctionEntry Functions[FUNCTIONTABLESIZE];
+
+  // Reservoirs, stored in the model file and copied by CopyFrom; the
+  // "Reservoirs" dialog edits the volumes and the first two reservoirs.
+  // Per unit time the reservoir run changes the inside (outside) concentration
+  // by the flux of all transporters divided by InternalVolume (ExternalVolume).
   double InternalVolume = 1e-6;
   double ExternalVolume = 1.0;
   Reservoir Reservoirs[NRESERVOIRS];
+  // Nonzero: the reservoir plot and export show the current. Set only by
+  // the model file (and CopyFrom).
   std::int32_t ReservoirOption = 0;
+
+  // Derived state: see the table above.
+  // 1: every state is reached from state 0 through active transitions
+  // (also with fewer than two states).
   std::int32_t Connected = 0;
+  // 1: every reference of the model's texts checks out (CheckVariables).
   std::int32_t VariablesValid = 0;
   // Per-state initial probabilities and their fit flags, edited by the
   // initial-probability dialog.
