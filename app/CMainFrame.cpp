@@ -21,11 +21,11 @@
 #include "app/transporter/TransportDiag.h"
 #include "app/pgf/RunPgfDialog.h"
 #include "core/util/InputPrompt.h"
-#include "data/LoadDataCommands.h"
 #include "fit/TauFitSettings.h"
 #include "platform/Services.h"
 #include "platform/qt/Latin1.h"
 #include "protocols/RunFrame.h"
+#include "runs/LoadDataCommands.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
 

@@ -2,20 +2,13 @@
 
 #include <string>
 
-#include "runs/PlotWindow.h"
-
-// The progress text that the data loaders write on the main window; without
-// a window the text goes nowhere.
+// Where the data loaders write their progress text.
 class LoadProgress {
  public:
-  explicit LoadProgress(PlotWindow* window = nullptr) : window_(window) {}
+  virtual ~LoadProgress() = default;
 
   // Writes text with its top-left corner at (x, y).
-  void Text(int x, int y, const std::string& text);
-  // The height of the window's font, 0 without a window.
-  int LineHeight();
-
- private:
-  // Not owned; outlives the load.
-  PlotWindow* window_;
+  virtual void Text(int x, int y, const std::string& text) = 0;
+  // The height of a line of the text, 0 when the text goes nowhere.
+  virtual int LineHeight() = 0;
 };

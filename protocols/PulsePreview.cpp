@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/util/DrawPolylineDecimated.h"
+#include "core/util/DrawPolyline.h"
 #include "core/util/SegmentPointCount.h"
 
 namespace {

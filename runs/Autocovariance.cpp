@@ -2,9 +2,9 @@
 #include <cmath>
 #include <vector>
 
+#include "core/util/DrawPolyline.h"
 #include "core/util/ModelLimits.h"
 #include "protocols/RunFrame.h"
-#include "runs/DrawPolyline.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PixelMapping.h"
 #include "runs/PlotView.h"

@@ -2,11 +2,11 @@
 #include <cmath>
 #include <vector>
 
+#include "core/util/DrawPolyline.h"
 #include "core/util/NumberText.h"
 #include "data/GaussianFilter.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
-#include "runs/DrawPolyline.h"
 #include "runs/PlotView.h"
 
 void PlotView::DrawTrace(CDC* dc) {

@@ -7,10 +7,10 @@
 
 #include "core/util/Alert.h"
 #include "core/util/Clipboard.h"
+#include "core/util/DrawPolyline.h"
 #include "core/util/NumberText.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
-#include "runs/DrawPolyline.h"
 #include "runs/PixelMapping.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "data/LoadDataCommands.h"
 #include "platform/Keys.h"
 #include "platform/testing/ScriptedServices.h"
+#include "runs/LoadDataCommands.h"
 #include "tests/data/DataFileBytes.h"
 #include "tests/runs/PlotFakes.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/util/DrawPolylineDecimated.h"
+#include "core/util/DrawPolyline.h"
 #include "platform/RecordingDC.h"
 #include "platform/testing/ScriptedServices.h"
 #include "protocols/PulsePreview.h"

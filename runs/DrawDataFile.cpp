@@ -2,10 +2,10 @@
 #include <limits>
 #include <vector>
 
+#include "core/util/DrawPolyline.h"
 #include "core/util/Keyboard.h"
 #include "core/util/NumberText.h"
 #include "protocols/RunFrame.h"
-#include "runs/DrawPolyline.h"
 #include "runs/PixelMapping.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
