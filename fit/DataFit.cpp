@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/model/Model.h"
 #include "core/util/Sorry.h"
 #include "data/ConditionTable.h"
 #include "data/MeasuredData.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/model/Model.h"
 #include "fit/EigenvalueWarning.h"
 
 class ConditionTable;
 class MeasuredData;
+class Model;
 class NewDataFile;
 class Params;
 

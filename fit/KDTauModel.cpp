@@ -8,6 +8,7 @@
 
 #include "core/engine/FitKD.h"
 #include "core/engine/Simplex.h"
+#include "core/model/Model.h"
 #include "core/model/ScopedParameter.h"
 #include "core/util/Alert.h"
 #include "core/util/LinearAlgebra.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/model/Model.h"
 #include "fit/EigenvalueWarning.h"
 
 class KDTauData;
+class Model;
 class Params;
 
 // The model's values of the KD and tau data under the settings, with the

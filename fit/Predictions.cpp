@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/model/Model.h"
 #include "data/ConditionTable.h"
 #include "data/MeasuredData.h"
 #include "data/NewDataFile.h"

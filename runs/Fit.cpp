@@ -1,12 +1,9 @@
 #include <algorithm>
 #include <iterator>
-#include <memory>
 #include <vector>
 
 #include "core/engine/Simplex.h"
-#include "core/util/Alert.h"
 #include "core/util/InputPrompt.h"
-#include "core/util/NumberText.h"
 #include "core/util/Sorry.h"
 #include "core/util/TextHelpers.h"
 #include "core/util/ValueBoxes.h"
