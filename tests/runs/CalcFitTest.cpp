@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/core/model/KineticModels.h"
 #include "tests/fit/FitFixture.h"
 
 namespace {
@@ -51,4 +54,23 @@ TEST_F(CalcFit, RefusesAModelThatIsNotReadyAndIgnoresMissingData) {
   ASSERT_EQ(services->boxes.size(), 1u);
   EXPECT_EQ(services->boxes[0].text, "Model not ready");
   EXPECT_EQ(services->boxes[0].caption, "Sorry");
+}
+
+TEST_F(CalcFit, ComplexEigenvaluesAreReportedAfterEveryJump) {
+  WriteTailData("a.bin", channel, 1.0);
+  folder.Write("s.txt", "a.bin");
+  WriteOocyte("o.txt", {{"s.txt", 0}});
+  Load(WriteCollection("o.txt"), false);
+  // The irreversible cycle C1 -> C2 -> O -> C1 relaxes with complex eigenvalues.
+  document.model = BuildKineticModel({"0", "0", "1"}, {{0, 1, "1"}, {1, 2, "1"}, {2, 0, "1"}});
+  document.model->UpdateAfterChange();
+  view.CalcFit();
+  // One protocol of 3 sweeps: the jump to the conditioning voltage and one
+  // to each of the 3 test voltages.
+  int warnings = 0;
+  for (const auto& dc : window.contexts)
+    for (const RecordingDC::Call& call : dc->CallsOf(RecordingDC::Kind::TextOut))
+      if (call.points[0] == POINT{50, 10} && call.text == "ATTENTION   *****   COMPLEX EIGENVALUES FOUND *****  ")
+        ++warnings;
+  EXPECT_EQ(warnings, 4);
 }
