@@ -11,6 +11,7 @@
 
 #include "bench/BenchModels.h"
 #include "data/SweepCompression.h"
+#include "fit/DataFit.h"
 #include "platform/RecordingDC.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
@@ -41,14 +42,17 @@ std::unique_ptr<Model> MakeFitChain() {
   return model;
 }
 
-// The run frame, the program state and a plot view with kOocytes oocytes of
-// one data set of one file of kSweeps sweeps of kPoints points.
+// The run frame, the program state, a plot view and its data fit, with
+// kOocytes oocytes of one data set of one file of kSweeps sweeps of kPoints
+// points.
 struct Bench {
   RunFrame frame;
   ProgramState state;
   BenchWindow window;
   ModelDocument document{MakeFitChain()};
   PlotView view{window, document, frame, state};
+  // The fit as Show > Fit evaluates it, warning in the view's window.
+  DataFit fit = view.MeasuredDataFit();
 
   explicit Bench(bool newData, bool compressed = false) {
     MeasuredData& data = state.DataSets;
@@ -101,8 +105,8 @@ struct Bench {
   }
   double Evaluate() {
     Model& m = document.DocModel();
-    view.CalcPredictions(m);
-    return view.CalcChiSquare();
+    fit.Predict(m);
+    return fit.ChiSquare();
   }
 };
 

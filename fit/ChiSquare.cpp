@@ -1,9 +1,5 @@
 #include "fit/ChiSquare.h"
 
-#include "protocols/RunFrame.h"
-#include "runs/PlotView.h"
-#include "runs/ProgramState.h"
-
 DataModelProducts SumDataModelProducts(const DataSet& set) {
   DataModelProducts sums;
   for (int f = 0; f < set.NFiles; ++f) {
@@ -50,17 +46,4 @@ double CalcOocyteChiSquare(Oocyte& oocyte, double scaleCond1) {
   for (const DataSet& set : oocyte.DataSets)
     weighted += (set.Condition != 0 ? scaleCond1 : 1.0) * CalcDataSetChiSquare(set, oocyte.Scale);
   return weighted;
-}
-
-double PlotView::CalcChiSquare() {
-  MeasuredData& data = Program().DataSets;
-  const double scaleCond1 = Frame().Settings.ScaleCond1;
-  double objective = 0.0;
-  for (Oocyte& oocyte : data.Oocytes) {
-    const double q = CalcOocyteChiSquare(oocyte, scaleCond1);
-    // Data all 0 give the scale 0 and so q = 0: nothing to normalise.
-    const double m = oocyte.MaxAbsValue;
-    objective += m > 0.0 ? q / (m * m) : q;
-  }
-  return objective;
 }

@@ -1,12 +1,9 @@
+#include "fit/ParameterSearch.h"
+
 #include <memory>
-#include <vector>
 
 #include "core/engine/HaveSameSign.h"
 #include "core/engine/Simplex.h"
-#include "core/util/Alert.h"
-#include "core/util/Keyboard.h"
-#include "fit/FitProgress.h"
-#include "runs/PlotView.h"
 
 namespace {
 // The value of a point whose parameters change sign, and the best value
@@ -15,33 +12,26 @@ constexpr double kRejected = 1e300;
 constexpr double kNoBestYet = 1e299;
 }  // namespace
 
-bool PlotView::SearchParameters(const double* start, int n, int limit, int stopKey, const std::string& stopText,
-                                const std::function<double(const double* x)>& objective, std::vector<double>& best) {
+bool SearchParameters(const double* start, int n, int limit, double step, const ParameterSearchHooks& hooks,
+                      std::vector<double>& best) {
   std::vector<double> x(start, start + n);
   best = x;
   auto simplex = std::make_unique<Simplex>();
-  simplex->Init(SimplexStep, x.data(), n);
+  simplex->Init(step, x.data(), n);
   double bestValue = kNoBestYet;
   int counter = 0;
-  FlushKeys(100);
-  // A point whose predictions fail is rejected; its reason is told once.
-  AlertsShownOnce failures;
-  FitProgress progress(pDC, stopText);
-  while (PollKey() != stopKey) {
+  while (!hooks.Stop()) {
     if (counter > limit) {
       counter = 0;
       x = best;
-      simplex->Init(SimplexStep, x.data(), n);
+      simplex->Init(step, x.data(), n);
       bestValue = kNoBestYet;
     }
-    const double value = HaveSameSign(x.data(), start, n) ? objective(x.data()) : kRejected;
+    const double value = HaveSameSign(x.data(), start, n) ? hooks.Objective(x.data()) : kRejected;
     if (value < bestValue) {
-      if (!WriteParameterBackup()) {
-        Alert("Could not write the parameter backup " + ParameterBackupPath());
-        return false;
-      }
+      if (!hooks.Improved()) return false;
       bestValue = value;
-      progress.Offer(counter, value);
+      hooks.Progress(counter, value);
       best = x;
     }
     simplex->NextPoint(x.data(), value);

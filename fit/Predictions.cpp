@@ -2,10 +2,12 @@
 #include <cmath>
 #include <vector>
 
+#include "core/model/Model.h"
+#include "data/ConditionTable.h"
+#include "data/MeasuredData.h"
 #include "data/NewDataFile.h"
 #include "fit/CurrentRelaxation.h"
-#include "runs/PlotView.h"
-#include "runs/ProgramState.h"
+#include "fit/DataFit.h"
 
 namespace {
 // Steps between segments of a new-format protocol closer than this (mV) are none.
@@ -35,19 +37,10 @@ bool PredictSweep(Model& m, DataFile& file, int i, double offset, double* p) {
 }
 }  // namespace
 
-bool PlotView::CalcPredictions(Model& m) {
-  MeasuredData& data = Program().DataSets;
-  if (data.NewData) return PredictNewData(m, data);
-  const bool solved = SaveConditionSolutions(m);
-  return PredictOldData(m) && solved;
-}
-
-bool PlotView::PredictOldData(Model& m) {
-  ProgramState& state = Program();
-  ConditionTable& table = *state.Conditions;
+bool DataFit::PredictOldData(Model& m) {
   std::vector<double> p(static_cast<std::size_t>(m.GetNStates()));
   bool ok = true;
-  for (Oocyte& oocyte : state.DataSets.Oocytes) {
+  for (Oocyte& oocyte : data_.Oocytes) {
     for (DataSet& set : oocyte.DataSets) {
       if (set.NewData) continue;
       for (ExportBinary& file : set.Files) {
@@ -55,7 +48,7 @@ bool PlotView::PredictOldData(Model& m) {
         if (file.CondIndex[ExportBinary::CondC].empty() || file.CondIndex[ExportBinary::CondC][0] < 0) continue;
         file.Computed = 1;
         for (int j = 0; j < file.NTraces; ++j) {
-          if (!table.SweepCell(file, j).Restore(m)) {
+          if (!table_.SweepCell(file, j).Restore(m)) {
             std::fill_n(file.Fit.Rows()[j], file.NPoints, 0.0);
             ok = false;
             continue;
@@ -68,9 +61,9 @@ bool PlotView::PredictOldData(Model& m) {
   return ok;
 }
 
-bool PlotView::PredictNewData(Model& m, MeasuredData& data) {
+bool DataFit::PredictNewData(Model& m) {
   bool ok = true;
-  for (Oocyte& oocyte : data.Oocytes) {
+  for (Oocyte& oocyte : data_.Oocytes) {
     for (DataSet& set : oocyte.DataSets) {
       if (!set.NewData) continue;
       for (NewDataFile& file : set.NewFiles) {
@@ -83,7 +76,7 @@ bool PlotView::PredictNewData(Model& m, MeasuredData& data) {
   return ok;
 }
 
-bool PlotView::PredictNewDataTrace(Model& m, int condition, int i, NewDataFile& file) {
+bool DataFit::PredictNewDataTrace(Model& m, int condition, int i, NewDataFile& file) {
   m.UseAltArray = condition != 0 ? 1 : 0;
   m.A[kConcentrationParameter] = file.Concentration;
   std::vector<double> p(static_cast<std::size_t>(m.GetNStates()));
@@ -95,7 +88,7 @@ bool PlotView::PredictNewDataTrace(Model& m, int condition, int i, NewDataFile& 
   auto startStep = [&](double V) {
     ok = m.SetVoltage(V, true) && ok;
     ok = m.PrepareJumpAllStates(p.data()) && ok;
-    WarnComplexEigenvalues(m.ComplexEigenvalues != 0);
+    WarnComplexEigenvalues(m);
     lastV = V;
     started = true;
   };

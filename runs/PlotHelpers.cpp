@@ -2,12 +2,11 @@
 
 #include <cassert>
 
-#include "core/model/ScopedParameter.h"
-#include "core/util/Alert.h"
-#include "core/util/ModelLimits.h"
-#include "core/util/TextHelpers.h"
+#include "fit/DataFit.h"
+#include "fit/KDTauModel.h"
 #include "protocols/RunFrame.h"
 #include "runs/PixelMapping.h"
+#include "runs/ProgramState.h"
 
 void PlotView::GetInitialProbs(int n, double* p) {
   assert(n >= 0 && n <= Params::NINITPROBS);
@@ -21,24 +20,16 @@ void PlotView::GetInitialProbs(int n, double* p) {
 }
 
 bool PlotView::CurrentAtConcentration(double V, double c, double* I) {
-  TakeModel();
-  *I = 0.0;
-  if (!pModel->IsReady()) return false;
-  const Params& settings = Frame().Settings;
-  const int j = settings.DoseConcParam;
-  if (j < 0 || j >= MAXPARAMETERS) {
-    Alert("The concentration parameter " + IntToString(j) + " lies outside the parameter array");
-    return false;
-  }
-  const ScopedParameter dose(*pModel, j, c);
-  double p[MAXSTATESMODEL];
-  double current = 0.0;
-  bool solved = pModel->SetVoltage(V, true);
-  if (solved)
-    solved = settings.AllStates ? pModel->GetSteadyStateAllStates(&current, p, nullptr)
-                                : pModel->GetSteadyState(&current, p);
-  if (solved) *I = current;
-  return solved;
+  return ::CurrentAtConcentration(TakeModel(), Frame().Settings, V, c, I);
+}
+
+EigenvalueWarning PlotView::ComplexEigenvalueWarning() {
+  return [this](bool found) { WarnComplexEigenvalues(found); };
+}
+
+DataFit PlotView::MeasuredDataFit() {
+  ProgramState& state = Program();
+  return DataFit(state.DataSets, *state.Conditions, Frame().Settings, ComplexEigenvalueWarning());
 }
 
 void PlotView::DrawHistogramSegment(double x1, double x2, double xmin, double xmax, double y1, double y2) {

@@ -7,6 +7,7 @@
 #include "core/model/Model.h"
 #include "core/util/DoubleArray.h"
 #include "data/TraceArray.h"
+#include "fit/EigenvalueWarning.h"
 #include "fit/HiddenMarkov.h"
 #include "platform/CDC.h"
 #include "platform/CFile.h"
@@ -19,8 +20,7 @@
 #include "runs/ReservoirPlot.h"
 #include "runs/RunDialogs.h"
 
-class MeasuredData;
-class NewDataFile;
+class DataFit;
 class ProgramState;
 class RunFrame;
 
@@ -162,20 +162,12 @@ class PlotView {
   HiddenMarkov HMM;
   void DrawTrace(CDC* dc);
 
-  // Measured data and the fit to them. The predictions return false when a
-  // model call failed (after its message), so that a fit does not accept
-  // the point.
-  // Solves m once per cell of the condition table: the relaxation from the
-  // start of the cell's test step.
-  bool SaveConditionSolutions(Model& m);
-  // The predictions of all loaded data: of the exported-binary files from
-  // the condition cells, of the new-format files sweep by sweep.
-  bool CalcPredictions(Model& m);
-  bool PredictOldData(Model& m);
-  bool PredictNewData(Model& m, MeasuredData& data);
-  bool PredictNewDataTrace(Model& m, int condition, int i, NewDataFile& file);
-  // The objective over the predictions in hand; sets every oocyte's scale.
-  double CalcChiSquare();
+  // Measured data and the fit to them.
+  // The warning of complex eigenvalues in this view's window, for the fits.
+  EigenvalueWarning ComplexEigenvalueWarning();
+  // The fit to the program's measured data under the settings, warning in
+  // this view's window.
+  DataFit MeasuredDataFit();
   // Show > CalcFit, Show > Fit.
   void CalcFit();
   void Fit();
@@ -189,23 +181,15 @@ class PlotView {
   void ShowAllData();
 
   // KD and tau data and the fit to them.
-  // The model's relaxation time constants at V (mV) with the dose parameter
-  // set to c (restored afterwards), fastest first, into taus (room for
-  // MAXSTATESMODEL values); returns their number, 0 when the model is not
-  // ready or not solved at V.
-  int TimeConstantsAtConcentration(double V, double c, double* taus);
-  // Fills the model values of the program's KD and tau data from the
-  // document's model and marks them fitted.
-  void CalcKDTauModel();
   // Show > Fit KD and Tau: fits the flagged parameters to the KD and tau
   // data until F12.
   void FitKDAndTau();
-  // The simplex search of the fits over the n flagged parameters from start,
-  // restarted from the best point after every limit steps, until the stop
-  // key (named stopText on the screen). Each improvement is backed up and
-  // shown; points that change a parameter's sign are rejected. best gets the
-  // best point; false when a backup failed (with its message), in which case
-  // the point just evaluated is the best one.
+  // The simplex search of the fits over the n flagged parameters from start
+  // with SimplexStep, restarted from the best point after every limit steps,
+  // until the stop key (named stopText on the screen). Each improvement is
+  // backed up and shown; points that change a parameter's sign are rejected.
+  // best gets the best point; false when a backup failed (with its message),
+  // in which case the point just evaluated is the best one.
   bool SearchParameters(const double* start, int n, int limit, int stopKey, const std::string& stopText,
                         const std::function<double(const double* x)>& objective, std::vector<double>& best);
   // Show > Show KD and Tau: the KD values (left) and the time constants

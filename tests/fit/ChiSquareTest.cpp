@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "data/ConditionTable.h"
 #include "fit/ChiSquare.h"
+#include "fit/DataFit.h"
+#include "protocols/Params.h"
 #include "tests/data/MeasuredDataBuilders.h"
-#include "tests/data/MeasuredDataFixture.h"
 
 namespace {
 // A file of one sweep with the given samples and prediction.
@@ -16,7 +18,15 @@ ExportBinary Sweep(const std::vector<double>& data, const std::vector<double>& f
   return file;
 }
 
-struct Objective : MeasuredDataFixture, ::testing::Test {
+struct Objective : ::testing::Test {
+  MeasuredData data;
+  ConditionTable table;
+  Params settings;
+  DataFit fit{data, table, settings};
+
+  MeasuredData& Data() { return data; }
+  Params& Settings() { return settings; }
+
   Objective() {
     // Oocyte 0: D = (1, 2) under condition 0 and (3) under condition 2, all
     // predicted as 1: s = 6 / 3 = 2, Q = 1 + 0 + w x 1.
@@ -34,14 +44,14 @@ struct Objective : MeasuredDataFixture, ::testing::Test {
 
 TEST_F(Objective, HandComputedValue) {
   Settings().ScaleCond1 = 0.5;
-  EXPECT_DOUBLE_EQ(view.CalcChiSquare(), 1.5 / 9.0 + 18.0 / 16.0);
+  EXPECT_DOUBLE_EQ(fit.ChiSquare(), 1.5 / 9.0 + 18.0 / 16.0);
   EXPECT_DOUBLE_EQ(Data().Oocytes[0].Scale, 2.0);
   EXPECT_DOUBLE_EQ(Data().Oocytes[1].Scale, -1.0);
 
   // Weight 0: the condition-2 data set still sets the scale, but no longer
   // counts in the objective.
   Settings().ScaleCond1 = 0.0;
-  EXPECT_DOUBLE_EQ(view.CalcChiSquare(), 1.0 / 9.0 + 18.0 / 16.0);
+  EXPECT_DOUBLE_EQ(fit.ChiSquare(), 1.0 / 9.0 + 18.0 / 16.0);
   EXPECT_DOUBLE_EQ(Data().Oocytes[0].Scale, 2.0);
 
   const DataModelProducts sums = SumDataModelProducts(Data().Oocytes[0].DataSets[0]);
@@ -55,16 +65,16 @@ TEST_F(Objective, PredictionsOrDataOfZero) {
   for (DataSet& set : Data().Oocytes[1].DataSets)
     for (ExportBinary& file : set.Files) file.Fit[0][0] = file.Fit[0][1] = 0.0;
   Settings().ScaleCond1 = 1.0;
-  EXPECT_DOUBLE_EQ(view.CalcChiSquare(), 2.0 / 9.0 + 20.0 / 16.0);
+  EXPECT_DOUBLE_EQ(fit.ChiSquare(), 2.0 / 9.0 + 20.0 / 16.0);
   EXPECT_EQ(Data().Oocytes[1].Scale, 0.0);
 
   // Data all 0: scale and share 0, no division by the zero maximum.
   for (DataSet& set : Data().Oocytes[1].DataSets)
     for (ExportBinary& file : set.Files) file.Data[0][0] = file.Data[0][1] = 0.0, file.Fit[0][0] = 1.0;
   Data().Oocytes[1].MaxAbsValue = 0.0;
-  EXPECT_DOUBLE_EQ(view.CalcChiSquare(), 2.0 / 9.0);
+  EXPECT_DOUBLE_EQ(fit.ChiSquare(), 2.0 / 9.0);
   EXPECT_EQ(Data().Oocytes[1].Scale, 0.0);
 
   Data().Clear();
-  EXPECT_EQ(view.CalcChiSquare(), 0.0);
+  EXPECT_EQ(fit.ChiSquare(), 0.0);
 }

@@ -3,16 +3,28 @@
 #include <string>
 #include <vector>
 
+#include "fit/DataFit.h"
 #include "tests/data/MeasuredDataFixture.h"
 #include "tests/fit/TwoStateModel.h"
 
-// The plot view over a document holding the two-state channel, and data
-// files whose samples the channel's closed-form solution gives.
+// A document holding the two-state channel, data files whose samples the
+// channel's closed-form solution gives, and the plot view over them.
 struct FitFixture : MeasuredDataFixture {
   TwoStateChannel channel;
 
   FitFixture() { document.model = channel.MakeModel(); }
   Model& DocModel() { return *document.model; }
+
+  // The fit to the loaded data under the settings.
+  DataFit MakeFit() { return DataFit(Data(), *program.Conditions, Settings()); }
+  // Predicts the loaded data from the document's model with the cells sized
+  // as a fit sizes them; returns the objective over the predictions.
+  double PredictAndChiSquare() {
+    program.Conditions->SetConditionSolutionSize(Data(), DocModel().GetNStates());
+    DataFit fit = MakeFit();
+    EXPECT_TRUE(fit.Predict(DocModel()));
+    return fit.ChiSquare();
+  }
 
   // A tail file of n sweeps of m points: from rest at vh a step to vc for
   // tc seconds, then the test voltage vt + i dvt, recorded from sample 2 on

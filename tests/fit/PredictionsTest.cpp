@@ -51,10 +51,10 @@ TEST_F(Predictions, DataOfTheModelScaledBy37FitWithTheScale37) {
   Load(WriteCollection("o.txt"), false);
   ASSERT_EQ(Data().NOocytes, 1);
 
-  view.CalcFit();
+  const double objective = PredictAndChiSquare();
   EXPECT_TRUE(services->boxes.empty());
   EXPECT_NEAR(Data().Oocytes[0].Scale, 3.7, 1e-12);
-  EXPECT_LT(view.CalcChiSquare(), 1e-24);
+  EXPECT_LT(objective, 1e-24);
   // The prediction itself is the channel's current.
   const ExportBinary& file = Data().Oocytes[0].DataSets[0].Files[0];
   EXPECT_EQ(file.Computed, 1);
@@ -63,12 +63,10 @@ TEST_F(Predictions, DataOfTheModelScaledBy37FitWithTheScale37) {
     ExpectRelativelyNear(file.Fit[2][k], channel.Current(-40.0L, channel.Relax(start, -40.0L, (2 + k) * 2e-4L)),
                          1e-12, "point " + std::to_string(k));
   EXPECT_EQ(DocModel().UseAltArray, 1);
-  EXPECT_FALSE(document.modified);
 
   // A misfit in one parameter shows in the objective.
   DocModel().A[1] = 60.0;
-  view.CalcFit();
-  EXPECT_GT(view.CalcChiSquare(), 1e-6);
+  EXPECT_GT(PredictAndChiSquare(), 1e-6);
 }
 
 TEST_F(Predictions, CompressedDataArePredictedAtTheirBinTimes) {
@@ -78,7 +76,7 @@ TEST_F(Predictions, CompressedDataArePredictedAtTheirBinTimes) {
   Load(WriteCollection("o.txt"), false, 1.05);
   const ExportBinary& file = Data().Oocytes[0].DataSets[0].Files[0];
   ASSERT_EQ(file.Compressed, 1);
-  view.CalcFit();
+  PredictAndChiSquare();
   const long double start = channel.Relax(channel.OpenAtRest(-80.0L), 20.0L, 0.004L);
   const int last = file.NPoints - 1;
   ExpectRelativelyNear(file.Fit[1][last], channel.Current(-70.0L, channel.Relax(start, -70.0L, file.Times[last])),
@@ -124,7 +122,7 @@ TEST_F(Predictions, NewFormatProtocols) {
     WriteOocyte("o.txt", {{"s.txt", 0}});
     Load(WriteCollection("o.txt"), true);
     ASSERT_EQ(Data().NOocytes, 1);
-    view.CalcFit();
+    PredictAndChiSquare();
     const NewDataFile& file = Data().Oocytes[0].DataSets[0].NewFiles[0];
     EXPECT_EQ(file.Computed, 1);
     for (int i = 0; i < 2; ++i)
@@ -133,23 +131,9 @@ TEST_F(Predictions, NewFormatProtocols) {
         ExpectRelativelyNear(file.Fit[i][k], c.Current(cs.recorded(i), cs.open(i, t)), 1e-12,
                              "sweep " + std::to_string(i) + " point " + std::to_string(k));
       }
-    // The concentration went into A[31], which marks the document changed.
+    // The concentration went into A[31].
     EXPECT_EQ(DocModel().A[31], 0.75);
-    EXPECT_TRUE(document.modified);
-    document.modified = false;
   }
-}
-
-TEST_F(Predictions, CalcFitRefusesAModelThatIsNotReadyAndIgnoresMissingData) {
-  view.CalcFit();
-  EXPECT_TRUE(services->boxes.empty());
-  Data().NOocytes = 1;
-  Data().Oocytes.emplace_back();
-  document.model = std::make_unique<Model>();
-  view.CalcFit();
-  ASSERT_EQ(services->boxes.size(), 1u);
-  EXPECT_EQ(services->boxes[0].text, "Model not ready");
-  EXPECT_EQ(services->boxes[0].caption, "Sorry");
 }
 
 TEST_F(Predictions, FilesLeftOutOfTheConditionTableGetNoPrediction) {
@@ -160,9 +144,34 @@ TEST_F(Predictions, FilesLeftOutOfTheConditionTableGetNoPrediction) {
   WriteOocyte("o.txt", {{"s0.txt", 0}, {"s1.txt", 25}});
   Load(WriteCollection("o.txt"), false);
   ASSERT_EQ(services->boxes.size(), 1u);
-  view.CalcFit();
+  const double objective = PredictAndChiSquare();
   EXPECT_EQ(Data().Oocytes[0].DataSets[1].Files[0].Computed, 0);
   // The left-out file counts neither in the scale nor in the objective.
   EXPECT_NEAR(Data().Oocytes[0].Scale, 1.0, 1e-12);
-  EXPECT_LT(view.CalcChiSquare(), 1e-24);
+  EXPECT_LT(objective, 1e-24);
+}
+
+TEST_F(Predictions, TheWarningIsToldAfterEveryJump) {
+  std::vector<bool> told;
+  auto fitWithWarning = [&] {
+    program.Conditions->SetConditionSolutionSize(Data(), DocModel().GetNStates());
+    DataFit fit(Data(), *program.Conditions, Settings(), [&told](bool found) { told.push_back(found); });
+    EXPECT_TRUE(fit.Predict(DocModel()));
+  };
+  // One protocol of 3 sweeps: the jump to the conditioning voltage, then one
+  // to each test voltage. The two-state channel has real eigenvalues.
+  WriteTailData("a.bin", channel, 1.0);
+  folder.Write("s.txt", "a.bin");
+  WriteOocyte("o.txt", {{"s.txt", 0}});
+  Load(WriteCollection("o.txt"), false);
+  fitWithWarning();
+  EXPECT_EQ(told, std::vector<bool>(4, false));
+
+  // New format: one jump per step of each sweep, 2 sweeps of 2 steps.
+  told.clear();
+  folder.Write("n.bin", NewDataBytes(NewHeader({{0.0, 0.01}, {-40.0, 0.0}}, 2, 5), std::vector<double>(10, 1.0)));
+  folder.Write("s.txt", "n.bin");
+  Load(WriteCollection("o.txt"), true);
+  fitWithWarning();
+  EXPECT_EQ(told, std::vector<bool>(4, false));
 }

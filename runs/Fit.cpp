@@ -1,15 +1,13 @@
 #include <algorithm>
 #include <iterator>
-#include <memory>
 #include <vector>
 
 #include "core/engine/Simplex.h"
-#include "core/util/Alert.h"
 #include "core/util/InputPrompt.h"
-#include "core/util/NumberText.h"
 #include "core/util/Sorry.h"
 #include "core/util/TextHelpers.h"
 #include "core/util/ValueBoxes.h"
+#include "fit/DataFit.h"
 #include "fit/FitVector.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
@@ -46,20 +44,21 @@ void PlotView::Fit() {
   const int useScaleCurrent = m.UseScaleCurrent;
   // The oocytes' scales take the place of the model's current scale.
   m.UseScaleCurrent = 0;
+  DataFit fit = MeasuredDataFit();
   std::vector<double> best;
   const bool backupWritten = SearchParameters(
       start, n, Frame().Settings.MaxIter, kEscape, "ESC",
       [&](const double* x) {
         UnpackFitVector(x, m);
-        return CalcPredictions(m) ? CalcChiSquare() : kRejected;
+        return fit.Predict(m) ? fit.ChiSquare() : kRejected;
       },
       best);
   // The model, the predictions and the scales end at the best point; after
   // a failed backup the point just evaluated is the best one.
   if (backupWritten) {
     UnpackFitVector(best.data(), m);
-    CalcPredictions(m);
-    CalcChiSquare();
+    fit.Predict(m);
+    fit.ChiSquare();
   }
   m.UseScaleCurrent = useScaleCurrent;
   if (!std::equal(std::begin(m.A), std::end(m.A), before)) pDoc->SetModifiedFlag();

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "fit/FitVector.h"
 #include "tests/fit/FitFixture.h"
 
 namespace {
@@ -56,7 +55,7 @@ TEST_F(FitRun, EscLeavesTheModelAndThePredictionsAtTheBestPoint) {
   LoadOld();
   const double startA2 = DocModel().A[2];
   view.CalcFit();
-  const double startObjective = view.CalcChiSquare();
+  const double startObjective = MakeFit().ChiSquare();
   FitFor(40);
   EXPECT_EQ(services->pumpCount, kFlushPumps + 41);
   ASSERT_EQ(services->boxes.size(), 1u);
@@ -73,7 +72,7 @@ TEST_F(FitRun, EscLeavesTheModelAndThePredictionsAtTheBestPoint) {
   EXPECT_EQ(lines[1].substr(lines[1].size() - 32), "  ESC to stop" + std::string(19, ' '));
 
   // The flagged parameters moved to a better point; the others stayed.
-  EXPECT_LT(view.CalcChiSquare(), startObjective);
+  EXPECT_LT(MakeFit().ChiSquare(), startObjective);
   EXPECT_NE(DocModel().A[1], 40.0);
   EXPECT_EQ(DocModel().A[2], startA2);
   EXPECT_EQ(DocModel().UseScaleCurrent, 1);
@@ -81,10 +80,10 @@ TEST_F(FitRun, EscLeavesTheModelAndThePredictionsAtTheBestPoint) {
 
   // The predictions and scales in hand are those of the parameters the model holds.
   const std::vector<double> afterFit = Predictions();
-  const double objective = view.CalcChiSquare();
+  const double objective = MakeFit().ChiSquare();
   view.CalcFit();
   EXPECT_EQ(Predictions(), afterFit);
-  EXPECT_EQ(view.CalcChiSquare(), objective);
+  EXPECT_EQ(MakeFit().ChiSquare(), objective);
 
   // The backup holds the model at the last improvement, the best point.
   Model backup;
@@ -188,21 +187,4 @@ TEST_F(FitRun, AFailedBackupEndsTheFitWithTheScaleSwitchRestored) {
   EXPECT_EQ(DocModel().A[0], 130.0);
   EXPECT_EQ(DocModel().UseScaleCurrent, 1);
   EXPECT_FALSE(document.modified);
-}
-
-TEST(FitVector, CollectsAndUnpacksTheFlaggedParametersInIndexOrder) {
-  Model m;
-  for (int i = 0; i < MAXPARAMETERS; ++i) m.A[i] = i;
-  m.dofit[499] = m.dofit[3] = m.dofit[64] = 1;
-  double x[MAXPARAMETERS];
-  ASSERT_EQ(CollectFitVector(m, x), 3);
-  EXPECT_EQ(x[0], 3.0);
-  EXPECT_EQ(x[1], 64.0);
-  EXPECT_EQ(x[2], 499.0);
-  const double y[] = {-1.0, -2.0, -3.0};
-  UnpackFitVector(y, m);
-  EXPECT_EQ(m.A[3], -1.0);
-  EXPECT_EQ(m.A[64], -2.0);
-  EXPECT_EQ(m.A[499], -3.0);
-  EXPECT_EQ(m.A[4], 4.0);
 }

@@ -2,6 +2,7 @@
 #include <iterator>
 
 #include "core/util/Sorry.h"
+#include "fit/DataFit.h"
 #include "platform/Services.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
@@ -18,8 +19,9 @@ void PlotView::CalcFit() {
   double before[MAXPARAMETERS];
   std::copy(std::begin(pModel->A), std::end(pModel->A), before);
   state.Conditions->SetConditionSolutionSize(state.DataSets, pModel->GetNStates());
-  CalcPredictions(*pModel);
-  CalcChiSquare();
+  DataFit fit = MeasuredDataFit();
+  fit.Predict(*pModel);
+  fit.ChiSquare();
   // New-format predictions write the concentration into the parameters.
   if (!std::equal(std::begin(pModel->A), std::end(pModel->A), before)) pDoc->SetModifiedFlag();
 }

@@ -1,28 +1,22 @@
+#include "fit/KDTauModel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "core/engine/FitKD.h"
 #include "core/engine/Simplex.h"
+#include "core/model/Model.h"
 #include "core/model/ScopedParameter.h"
 #include "core/util/Alert.h"
 #include "core/util/LinearAlgebra.h"
-#include "core/util/NumberText.h"
-#include "core/util/Sorry.h"
 #include "core/util/TextHelpers.h"
-#include "core/util/ValueBoxes.h"
-#include "fit/FitVector.h"
-#include "fit/TauFitSettings.h"
-#include "platform/Services.h"
-#include "protocols/RunFrame.h"
-#include "runs/PlotView.h"
-#include "runs/ProgramState.h"
+#include "fit/KDTauData.h"
+#include "protocols/Params.h"
 
 namespace {
-constexpr int kF12 = 123;
 constexpr int kMaxConcentrations = 9999;
 constexpr int kMaxSamples = 4999;
 
@@ -31,36 +25,34 @@ bool DoseParamInRange(int j) { return j >= 0 && j < MAXPARAMETERS; }
 // The k-th of n sorted values with k clamped into 0..n-1; 0.0 when there are
 // none, which makes the cost infinite.
 double Pick(const double* values, int n, int k) { return n < 1 ? 0.0 : values[std::clamp(k, 0, n - 1)]; }
-// Whether the model gives the time constant that the tau rows are fitted
-// to; otherwise a "Sorry" box names the indices it has.
-bool TauIndexAvailable(PlotView& view, const Params& s) {
-  const KDTauData& data = view.Program().KDTau;
-  if (data.NTau < 1) return true;
-  double taus[MAXSTATESMODEL];
-  int count = view.TimeConstantsAtConcentration(data.C2[0], data.C1[0], taus);
-  if (s.TrueTaus == 0) {
-    const Model& m = *view.pModel;
-    const int ns = s.AllStates != 0 ? m.GetNStates() : m.GetNEffectiveStates();
-    count = std::clamp(std::min(s.FitHowManyExps, ns - 1), 1, Simplex::MaxParameters);
-  }
-  const int k = s.TauToFit >= 100 ? 0 : s.TauToFit;
-  if (0 <= k && k < count) return true;
-  Sorry("which tau to fit is " + IntToString(k) + ", but the model gives " + IntToString(count) +
-        " time constants: it must lie between 0 and " + IntToString(count - 1));
-  return false;
-}
 }  // namespace
 
-int PlotView::TimeConstantsAtConcentration(double V, double c, double* taus) {
-  TakeModel();
-  Model& m = *pModel;
-  const int j = Frame().Settings.DoseConcParam;
+bool CurrentAtConcentration(Model& m, const Params& s, double V, double c, double* I) {
+  *I = 0.0;
+  if (!m.IsReady()) return false;
+  const int j = s.DoseConcParam;
+  if (!DoseParamInRange(j)) {
+    Alert("The concentration parameter " + IntToString(j) + " lies outside the parameter array");
+    return false;
+  }
+  const ScopedParameter dose(m, j, c);
+  double p[MAXSTATESMODEL];
+  double current = 0.0;
+  bool solved = m.SetVoltage(V, true);
+  if (solved) solved = s.AllStates ? m.GetSteadyStateAllStates(&current, p, nullptr) : m.GetSteadyState(&current, p);
+  if (solved) *I = current;
+  return solved;
+}
+
+int TimeConstantsAtConcentration(Model& m, const Params& s, double V, double c, double* taus,
+                                 const EigenvalueWarning& warn) {
+  const int j = s.DoseConcParam;
   if (!m.IsReady() || !DoseParamInRange(j)) return 0;
   int n = 0;
   {
     const ScopedParameter dose(m, j, c);
     if (m.SetVoltage(V, true) && m.GetTimeConstants(taus)) n = m.GetNEffectiveStates() - 1;
-    WarnComplexEigenvalues(m.ComplexEigenvalues != 0);
+    if (warn) warn(m.ComplexEigenvalues != 0);
   }
   // Fastest first, so that an index into them names the same relaxation
   // wherever the parameters move.
@@ -68,10 +60,7 @@ int PlotView::TimeConstantsAtConcentration(double V, double c, double* taus) {
   return n;
 }
 
-void PlotView::CalcKDTauModel() {
-  TakeModel();
-  KDTauData& data = Program().KDTau;
-  const Params& s = Frame().Settings;
+void CalcKDTauModel(Model& m, KDTauData& data, const Params& s, const EigenvalueWarning& warn) {
   data.Fitted = 1;
 
   const int n = std::clamp(s.nc + 1, 1, kMaxConcentrations);
@@ -80,11 +69,11 @@ void PlotView::CalcKDTauModel() {
   for (int i = 0; i < n; ++i) conc[i] = lo * std::exp(i * std::log(hi / lo) / n);
   for (int j = 0; j < data.NKD; ++j) {
     double I0 = 0.0;
-    CurrentAtConcentration(data.X[j], s.c0, &I0);
+    CurrentAtConcentration(m, s, data.X[j], s.c0, &I0);
     if (std::fabs(I0) < 1e-60) I0 = 1.0;
     for (int i = 0; i < n; ++i) {
       double I = 0.0;
-      CurrentAtConcentration(data.X[j], conc[i], &I);
+      CurrentAtConcentration(m, s, data.X[j], conc[i], &I);
       f[i] = I / I0;
     }
     double kd = 0.0, scale = 1.0;
@@ -96,13 +85,12 @@ void PlotView::CalcKDTauModel() {
   double taus[MAXSTATESMODEL];
   if (s.TrueTaus != 0) {
     for (int i = 0; i < data.NTau; ++i) {
-      const int nt = TimeConstantsAtConcentration(data.C2[i], data.C1[i], taus);
+      const int nt = TimeConstantsAtConcentration(m, s, data.C2[i], data.C1[i], taus, warn);
       data.TauModel[i] = Pick(taus, nt, k);
     }
     return;
   }
 
-  Model& m = *pModel;
   const int dose = s.DoseConcParam;
   if (!DoseParamInRange(dose)) return;
   const int nd = std::clamp(std::abs(s.NDataTauFit), 1, kMaxSamples);
@@ -111,7 +99,7 @@ void PlotView::CalcKDTauModel() {
   double p[MAXSTATESMODEL];
   for (int i = 0; i < data.NTau; ++i) {
     const double V = data.C2[i], c = data.C1[i];
-    const int nt = TimeConstantsAtConcentration(V, c, taus);
+    const int nt = TimeConstantsAtConcentration(m, s, V, c, taus, warn);
     data.TauModel[i] = 0.0;
     if (nt < 1) continue;
     const double t0 = s.FixedOffset != 0 ? std::fabs(s.Toff) : std::fabs(s.Toff * taus[0]);
@@ -130,7 +118,7 @@ void PlotView::CalcKDTauModel() {
       ok = m.SetVoltage(vhold, true) &&
            (s.AllStates != 0 ? m.GetSteadyStateAllStates(&I, p0, nullptr) : m.GetSteadyState(&I, p0)) &&
            m.SetVoltage(V, true) && (s.AllStates != 0 ? m.PrepareJumpAllStates(p0) : m.PrepareJump(p0));
-      WarnComplexEigenvalues(m.ComplexEigenvalues != 0);
+      if (warn) warn(m.ComplexEigenvalues != 0);
       for (int j = 0; ok && j < nd; ++j) {
         const double t = t0 + j * dt;
         ok = s.AllStates != 0 ? m.GetTimeCourseAllStates(t, &y[j], p) : m.GetTimeCourse(t, &y[j], p);
@@ -161,46 +149,4 @@ void PlotView::CalcKDTauModel() {
     std::sort(fitted.begin(), fitted.end());
     data.TauModel[i] = fitted[kf];
   }
-}
-
-void PlotView::FitKDAndTau() {
-  PlotRun run(*this);
-  KDTauData& data = Program().KDTau;
-  if (data.NKD < 1 && data.NTau < 1) return Sorry("no data");
-  Model& m = *pModel;
-  if (!m.IsReady()) return Sorry("Model not ready");
-
-  double start[MAXPARAMETERS];
-  const int n = CollectFitVector(m, start);
-  ShowInt(n, "NPARAMS");
-  if (n == 0) return Sorry("no param to fit");
-  if (n > Simplex::MaxParameters)
-    return Sorry("At most " + IntToString(Simplex::MaxParameters) + " params can be fitted; " + IntToString(n) +
-                 " are flagged");
-  Params& s = Frame().Settings;
-  if (EditTauFitSettings(s) != 1) return;
-  if (!TauIndexAvailable(*this, s)) return;
-
-  SimplexStep = s.StepSizeTauFit;
-  WaitCursor wait;
-  double before[MAXPARAMETERS];
-  std::copy(std::begin(m.A), std::end(m.A), before);
-  m.UseScaleCurrent = 0;
-  data.Weight = s.WeightTau;
-  std::vector<double> best;
-  const bool backupWritten = SearchParameters(
-      start, n, s.MaxIter, kF12, "F12",
-      [&](const double* x) {
-        UnpackFitVector(x, m);
-        CalcKDTauModel();
-        return data.CalcCost();
-      },
-      best);
-  // After a failed backup the point just evaluated is the best one.
-  if (backupWritten) {
-    UnpackFitVector(best.data(), m);
-    CalcKDTauModel();
-  }
-  m.UseScaleCurrent = 1;
-  if (!std::equal(std::begin(m.A), std::end(m.A), before)) pDoc->SetModifiedFlag();
 }
