@@ -4,7 +4,7 @@
 #include "tests/data/MeasuredDataFixture.h"
 
 namespace {
-struct ConditionTableBuild : MeasuredDataFixture, ::testing::Test {
+struct ConditionTableBuild : MeasuredDataFiles, ::testing::Test {
   ConditionTable& Table() { return *program.Conditions; }
   int Build() { return program.NTotalTraces = Table().BuildConditionTable(Data()); }
   const std::vector<int>& Index(const DataSet& set, int which, int file = 0) {

@@ -53,15 +53,11 @@ class ScopedKeyScriptedServices {
   std::unique_ptr<Services> previous_;
 };
 
-// A plot view with the program state, the scripted host and a folder for
-// data files.
-struct MeasuredDataFixture {
+// The program state with the scripted host and a folder for data files.
+struct MeasuredDataFiles {
   ScopedKeyScriptedServices services;
   RunFrame frame;
   ProgramState program;
-  FakePlotWindow window;
-  FakePlotDocument document;
-  PlotView view{window, document, frame, program};
   TempFolder folder;
 
   MeasuredData& Data() { return program.DataSets; }
@@ -86,4 +82,11 @@ struct MeasuredDataFixture {
     for (const MessageBoxRequest& box : services->boxes) texts.push_back(box.text);
     return texts;
   }
+};
+
+// The same with a plot view over a fake window and document.
+struct MeasuredDataFixture : MeasuredDataFiles {
+  FakePlotWindow window;
+  FakePlotDocument document;
+  PlotView view{window, document, frame, program};
 };

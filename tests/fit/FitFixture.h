@@ -7,12 +7,13 @@
 #include "tests/data/MeasuredDataFixture.h"
 #include "tests/fit/TwoStateModel.h"
 
-// A document holding the two-state channel, data files whose samples the
-// channel's closed-form solution gives, and the plot view over them.
-struct FitFixture : MeasuredDataFixture {
+// A document holding the two-state channel and data files whose samples the
+// channel's closed-form solution gives.
+struct FitData : MeasuredDataFiles {
   TwoStateChannel channel;
+  FakePlotDocument document;
 
-  FitFixture() { document.model = channel.MakeModel(); }
+  FitData() { document.model = channel.MakeModel(); }
   Model& DocModel() { return *document.model; }
 
   // The fit to the loaded data under the settings.
@@ -59,4 +60,10 @@ struct FitFixture : MeasuredDataFixture {
     for (const auto& [set, condition] : sets) text += set + " " + std::to_string(condition) + "\n";
     return folder.Write(name, text);
   }
+};
+
+// The same with the plot view over the document.
+struct FitFixture : FitData {
+  FakePlotWindow window;
+  PlotView view{window, document, frame, program};
 };

@@ -5,7 +5,7 @@
 #include "tests/fit/FitFixture.h"
 
 namespace {
-struct Predictions : FitFixture, ::testing::Test {};
+struct Predictions : FitData, ::testing::Test {};
 
 // A new-format file of one or more sweeps with the given segments
 // (voltage, duration) and their increments per sweep.
