@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchModels.h"
+#include "bench/SharedRunState.h"
 #include "bench/TimesReporter.h"
 #include "core/model/Model.h"
 #include "platform/CDC.h"
@@ -21,16 +22,6 @@
 #include "runs/ProgramState.h"
 
 namespace {
-
-// The main frame's state that every benchmarked view shares, as in the program.
-RunFrame& SharedFrame() {
-  static RunFrame frame;
-  return frame;
-}
-ProgramState& SharedProgram() {
-  static ProgramState program;
-  return program;
-}
 
 constexpr int kSamples = 5 * 300;
 

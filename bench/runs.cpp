@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchModels.h"
+#include "bench/SharedRunState.h"
 #include "bench/TimesReporter.h"
 #include "core/model/Model.h"
 #include "platform/CDC.h"
@@ -24,16 +25,6 @@
 #include "runs/TwoPass.h"
 
 namespace {
-
-// The main frame's state that every benchmarked view shares, as in the program.
-RunFrame& SharedFrame() {
-  static RunFrame frame;
-  return frame;
-}
-ProgramState& SharedProgram() {
-  static ProgramState program;
-  return program;
-}
 
 constexpr int kSweepPoints = 201;
 constexpr int kWidth = 1000;

@@ -6,9 +6,8 @@
 #include "core/engine/Simplex.h"
 
 namespace {
-// The value of a point whose parameters change sign, and the best value
-// before any point was taken, so that every evaluated point improves on it.
-constexpr double kRejected = 1e300;
+// The best value before any point was taken, so that every evaluated point
+// improves on it.
 constexpr double kNoBestYet = 1e299;
 }  // namespace
 
@@ -27,7 +26,7 @@ bool SearchParameters(const double* start, int n, int limit, double step, const 
       simplex->Init(step, x.data(), n);
       bestValue = kNoBestYet;
     }
-    const double value = HaveSameSign(x.data(), start, n) ? hooks.Objective(x.data()) : kRejected;
+    const double value = HaveSameSign(x.data(), start, n) ? hooks.Objective(x.data()) : kRejectedPoint;
     if (value < bestValue) {
       if (!hooks.Improved()) return false;
       bestValue = value;

@@ -3,6 +3,11 @@
 #include <functional>
 #include <vector>
 
+// The value of a point that a fit rejects: one whose parameters change sign,
+// or whose predictions failed. It lies above every value a fit reaches, so
+// such a point is never taken.
+constexpr double kRejectedPoint = 1e300;
+
 // What the caller of SearchParameters supplies besides the start point.
 struct ParameterSearchHooks {
   // Asked before every evaluation; true ends the search.

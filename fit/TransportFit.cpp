@@ -20,11 +20,11 @@
 #include "core/util/ValueBoxes.h"
 #include "fit/FitProgress.h"
 #include "fit/FitVector.h"
+#include "fit/ParameterSearch.h"
 #include "platform/Services.h"
 
 namespace {
 constexpr int kF11 = 122;
-constexpr double kRejected = 1e300;
 constexpr double kNoBestYet = 1e299;
 
 double SteadyCurrent(Model& m, int allStates, double V) {
@@ -142,7 +142,7 @@ bool TransportFit::OnFit(CDC* dc) {
       simplex->Init(Settings.StepSize, x.data(), n);
       bestValue = kNoBestYet;
     }
-    double value = kRejected;
+    double value = kRejectedPoint;
     if (HaveSameSign(x.data(), start, n)) {
       UnpackFitVector(x.data(), m);
       CalcModel(Settings.RandomOrientation);

@@ -11,12 +11,12 @@
 #include "core/util/Clipboard.h"
 #include "core/util/NumberText.h"
 #include "core/util/PhysicalConstants.h"
+#include "core/util/Sorry.h"
 #include "core/util/TextHelpers.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/FindMembraneVoltage.h"
 #include "runs/PlotView.h"
-#include "core/util/Sorry.h"
 #include "runs/SweepSteps.h"
 
 namespace {

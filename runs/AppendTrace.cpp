@@ -2,9 +2,9 @@
 #include <cassert>
 #include <string>
 
+#include "core/util/Sorry.h"
 #include "data/TraceScaleProblem.h"
 #include "runs/PlotView.h"
-#include "core/util/Sorry.h"
 
 Trace& PlotView::AppendTrace(int n) {
   assert(Traces != nullptr && n >= 0);

@@ -7,12 +7,12 @@
 #include "core/util/Alert.h"
 #include "core/util/InputPrompt.h"
 #include "core/util/NumberText.h"
+#include "core/util/Sorry.h"
 #include "core/util/TextHelpers.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "core/util/Sorry.h"
 #include "runs/StepDrawing.h"
 #include "runs/SweepSteps.h"
 

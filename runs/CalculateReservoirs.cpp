@@ -8,11 +8,11 @@
 #include "core/util/Keyboard.h"
 #include "core/util/ModelLimits.h"
 #include "core/util/NumberText.h"
+#include "core/util/Sorry.h"
 #include "core/util/ValueBoxes.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
-#include "core/util/Sorry.h"
 #include "runs/WindowDC.h"
 
 namespace {

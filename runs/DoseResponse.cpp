@@ -6,11 +6,11 @@
 #include "core/engine/FitKD.h"
 #include "core/util/ModelLimits.h"
 #include "core/util/NumberText.h"
+#include "core/util/Sorry.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "core/util/Sorry.h"
 #include "runs/SweepSteps.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include "core/engine/SumOfExponentials.h"
 #include "core/util/Bits.h"
 #include "core/util/ModelLimits.h"
+#include "core/util/Sorry.h"
 #include "core/util/TextHelpers.h"
 #include "protocols/RunFrame.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
-#include "core/util/Sorry.h"
 
 namespace {
 // Points of each distribution curve.

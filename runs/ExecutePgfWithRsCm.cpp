@@ -3,12 +3,12 @@
 #include <limits>
 
 #include "core/util/SegmentPointCount.h"
+#include "core/util/Sorry.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
 #include "runs/ProtocolRun.h"
-#include "core/util/Sorry.h"
 
 namespace {
 constexpr double kNotComputed = std::numeric_limits<double>::quiet_NaN();

@@ -1,9 +1,9 @@
+#include "core/util/Sorry.h"
 #include "core/util/ValueBoxes.h"
 #include "data/GaussianFilter.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
-#include "core/util/Sorry.h"
 
 void PlotView::FilterCurrentTrace() {
   const Trace* current = CurrentTraceToCopy();

@@ -2,13 +2,11 @@
 #include <iterator>
 #include <vector>
 
-#include "core/engine/Simplex.h"
 #include "core/util/InputPrompt.h"
 #include "core/util/Sorry.h"
-#include "core/util/TextHelpers.h"
-#include "core/util/ValueBoxes.h"
 #include "fit/DataFit.h"
 #include "fit/FitVector.h"
+#include "fit/ParameterSearch.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
@@ -16,9 +14,6 @@
 
 namespace {
 constexpr int kEscape = 27;
-// The value of a point whose predictions failed, as the search rejects a
-// point that changes a parameter's sign.
-constexpr double kRejected = 1e300;
 }  // namespace
 
 void PlotView::Fit() {
@@ -29,12 +24,8 @@ void PlotView::Fit() {
   if (state.DataSets.NOocytes == 0) return;
 
   double start[MAXPARAMETERS];
-  const int n = CollectFitVector(m, start);
-  ShowInt(n, "NPARAMS");
-  if (n == 0) return Sorry("no param to fit");
-  if (n > Simplex::MaxParameters)
-    return Sorry("At most " + IntToString(Simplex::MaxParameters) + " params can be fitted; " + IntToString(n) +
-                 " are flagged");
+  const int n = CollectFitStart(m, start);
+  if (n == 0) return;
   if (InputPrompt().AskDouble(SimplexStep, "StepSize") != InputPrompt::Ok) return;
 
   state.Conditions->SetConditionSolutionSize(state.DataSets, m.GetNStates());
@@ -50,7 +41,7 @@ void PlotView::Fit() {
       start, n, Frame().Settings.MaxIter, kEscape, "ESC",
       [&](const double* x) {
         UnpackFitVector(x, m);
-        return fit.Predict(m) ? fit.ChiSquare() : kRejected;
+        return fit.Predict(m) ? fit.ChiSquare() : kRejectedPoint;
       },
       best);
   // The model, the predictions and the scales end at the best point; after

@@ -5,7 +5,6 @@
 #include "core/engine/Simplex.h"
 #include "core/util/Sorry.h"
 #include "core/util/TextHelpers.h"
-#include "core/util/ValueBoxes.h"
 #include "fit/FitVector.h"
 #include "fit/KDTauModel.h"
 #include "fit/TauFitSettings.h"
@@ -45,12 +44,8 @@ void PlotView::FitKDAndTau() {
   if (!m.IsReady()) return Sorry("Model not ready");
 
   double start[MAXPARAMETERS];
-  const int n = CollectFitVector(m, start);
-  ShowInt(n, "NPARAMS");
-  if (n == 0) return Sorry("no param to fit");
-  if (n > Simplex::MaxParameters)
-    return Sorry("At most " + IntToString(Simplex::MaxParameters) + " params can be fitted; " + IntToString(n) +
-                 " are flagged");
+  const int n = CollectFitStart(m, start);
+  if (n == 0) return;
   Params& s = Frame().Settings;
   if (EditTauFitSettings(s) != 1) return;
   if (!TauIndexAvailable(*this, s)) return;

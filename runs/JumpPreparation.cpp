@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/util/ModelLimits.h"
+#include "core/util/Sorry.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
-#include "core/util/Sorry.h"
 #include "runs/SweepSteps.h"
 
 Pulse PulseOf(const Params& settings, int k) {

@@ -4,10 +4,10 @@
 #include <cassert>
 #include <cmath>
 
+#include "core/util/Sorry.h"
 #include "protocols/RunFrame.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
-#include "core/util/Sorry.h"
 
 void StartRecording(PlotView& view) {
   view.RecordSeries = true;

@@ -1,8 +1,8 @@
+#include "core/util/Sorry.h"
 #include "data/TraceScaleProblem.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PlotView.h"
-#include "core/util/Sorry.h"
 
 bool PlotView::SetUpHiddenMarkov(Trace& trace) {
   if (trace.Samples.Count < 1) {

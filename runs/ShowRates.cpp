@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/util/Sorry.h"
 #include "protocols/RunFrame.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
-#include "core/util/Sorry.h"
 #include "runs/SweepSteps.h"
 
 namespace {

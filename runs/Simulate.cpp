@@ -12,13 +12,13 @@
 #include "core/util/ModelLimits.h"
 #include "core/util/PhysicalConstants.h"
 #include "core/util/SegmentPointCount.h"
+#include "core/util/Sorry.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "protocols/SaveReplacing.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
 #include "runs/ProposedDataFileName.h"
-#include "core/util/Sorry.h"
 #include "runs/TixFile.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include "core/util/Clipboard.h"
 #include "core/util/DrawPolyline.h"
 #include "core/util/NumberText.h"
+#include "core/util/Sorry.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/PixelMapping.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "core/util/Sorry.h"
 #include "runs/SweepSteps.h"
 #include "runs/WindowDC.h"
 

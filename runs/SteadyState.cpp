@@ -6,12 +6,12 @@
 
 #include "core/util/ModelLimits.h"
 #include "core/util/NumberText.h"
+#include "core/util/Sorry.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
 #include "runs/ProgramState.h"
-#include "core/util/Sorry.h"
 #include "runs/StepDrawing.h"
 #include "runs/SweepSteps.h"
 

@@ -1,10 +1,10 @@
 #include "core/util/Alert.h"
+#include "core/util/Sorry.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "protocols/SaveReplacing.h"
 #include "runs/PlotView.h"
 #include "runs/ProposedDataFileName.h"
-#include "core/util/Sorry.h"
 
 void PlotView::WriteLastVantrelStimulation() {
   pDoc = &document_;

@@ -7,12 +7,12 @@
 
 #include "core/util/Alert.h"
 #include "core/util/ModelLimits.h"
+#include "core/util/Sorry.h"
 #include "platform/Services.h"
 #include "protocols/RunFrame.h"
 #include "protocols/SaveReplacing.h"
 #include "runs/JumpPreparation.h"
 #include "runs/PlotView.h"
-#include "core/util/Sorry.h"
 #include "runs/TixFile.h"
 #include "runs/TixTemporaryFile.h"
 

@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "core/engine/Markov.h"
-#include "core/engine/NoiseSpectrum.h"
 #include "core/engine/ModelTree.h"
-#include "core/engine/SparseMarkov.h"
+#include "core/engine/NoiseSpectrum.h"
 #include "core/engine/RungeKutta.h"
-#include "core/model/StimulusFunctions.h"
-#include "core/model/SolutionContext.h"
+#include "core/engine/SparseMarkov.h"
 #include "core/expr/ExpressionTape.h"
 #include "core/expr/FunctionEntry.h"
 #include "core/expr/FunctionNode.h"
 #include "core/model/EffectiveState.h"
-#include "core/util/ModelLimits.h"
-#include "core/util/NumericArrays.h"
 #include "core/model/Rate.h"
 #include "core/model/Reservoir.h"
+#include "core/model/SolutionContext.h"
 #include "core/model/State.h"
+#include "core/model/StimulusFunctions.h"
+#include "core/util/ModelLimits.h"
+#include "core/util/NumericArrays.h"
 
 // True for an automatic current-function text: empty, or holding AUTO (any
 // case) before its first apostrophe.

@@ -15,9 +15,9 @@
 #include "core/model/Model.h"
 #include "protocols/RunFrame.h"
 #include "tests/app/AppFixture.h"
-#include "tests/runs/TableRows.h"
 #include "tests/app/ExampleModels.h"
 #include "tests/app/ImagePixels.h"
+#include "tests/runs/TableRows.h"
 
 namespace {
 using WriteTixAndReservoirs = AppFixture;

@@ -16,17 +16,7 @@ struct KDTauModel : ::testing::Test {
   Params settings;
   KDTauData data;
 
-  KDTauModel() {
-    Params& s = settings;
-    s.DoseConcParam = BlockModel::kConcentration;
-    s.c0 = 1e-6;
-    s.c1 = 100.0;
-    s.c2 = 0.01;
-    s.nc = 40;
-    s.DoseBlock = 1;
-    s.TrueTaus = 1;
-    s.TauToFit = 0;
-  }
+  KDTauModel() { SetBlockKDTauSettings(settings); }
 
   Model& ModelInUse() { return *model; }
   KDTauData& Data() { return data; }

@@ -25,15 +25,7 @@ struct KDTauRun : MeasuredDataFixture, ::testing::Test {
   KDTauRun() {
     document.model = block.MakeModel();
     document.path = folder.Path("model.mod");
-    Params& s = Settings();
-    s.DoseConcParam = BlockModel::kConcentration;
-    s.c0 = 1e-6;
-    s.c1 = 100.0;
-    s.c2 = 0.01;
-    s.nc = 40;
-    s.DoseBlock = 1;
-    s.TrueTaus = 1;
-    s.TauToFit = 0;
+    SetBlockKDTauSettings(Settings());
     previousDialog = InstallTauFitDialog([this](Params&) {
       ++dialogShown;
       return dialogAnswer;

@@ -14,9 +14,9 @@
 #include "app/diagram/DiagramCoordinates.h"
 #include "app/diagram/DiagramMenus.h"
 #include "app/diagram/Text.h"
-#include "runs/PlotDocument.h"
 #include "platform/testing/ScriptedServices.h"
 #include "protocols/RunFrame.h"
+#include "runs/PlotDocument.h"
 #include "tests/app/diagram/FakeDiagramWindow.h"
 
 namespace {
