@@ -32,7 +32,6 @@
 CMainFrame::CMainFrame(CTrellisoriaApp& app)
     : app_(app), runFrame_(std::make_unique<RunFrame>()), programState_(std::make_unique<ProgramState>()) {
   startUpMessage_ = runFrame_->LoadAtStartUp();
-  previousTauFitDialog_ = InstallTauFitDialog([this](Params& settings) { return EditTauFit(this, settings); });
 
   setWindowTitle("Trellisoria");
   setWindowIcon(ProgramIcon());
@@ -48,7 +47,6 @@ CMainFrame::~CMainFrame() {
   documents_->CloseAllDocuments();
   pTransportDiag.reset();
   disconnect(mdiArea_, nullptr, this, nullptr);
-  InstallTauFitDialog(std::move(previousTauFitDialog_));
 }
 
 int CMainFrame::OnCreate() {
@@ -179,7 +177,9 @@ void CMainFrame::OnLoadKDAndTauData() {
   programState_->NTauValues = data.NTau;
 }
 
-void CMainFrame::OnFitTauParams() { EditTauFitSettings(runFrame_->Settings); }
+void CMainFrame::OnFitTauParams() {
+  EditTauFitSettings(runFrame_->Settings, [this](Params& settings) { return EditTauFit(this, settings); });
+}
 
 void CMainFrame::OnEditMaxIter() {
   int value = runFrame_->Settings.MaxIter;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "fit/TauFitSettings.h"
 
 class CommandBars;
 class TransportDiag;
@@ -117,8 +116,6 @@ class CMainFrame : public QMainWindow {
   // The shared state, owned, handed to every view and dialog that the frame opens.
   std::unique_ptr<RunFrame> runFrame_;
   std::unique_ptr<ProgramState> programState_;
-  // The tau-fit dialog installed before the frame's own, put back with it.
-  TauFitDialog previousTauFitDialog_;
   std::string startUpMessage_;
   // Child widgets, owned by the window.
   QMdiArea* mdiArea_ = nullptr;

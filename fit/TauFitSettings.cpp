@@ -1,19 +1,8 @@
 #include "fit/TauFitSettings.h"
 
 #include <cmath>
-#include <utility>
 
-namespace {
-TauFitDialog& InstalledDialog() {
-  static TauFitDialog dialog;
-  return dialog;
-}
-}  // namespace
-
-TauFitDialog InstallTauFitDialog(TauFitDialog dialog) { return std::exchange(InstalledDialog(), std::move(dialog)); }
-
-int EditTauFitSettings(Params& settings) {
-  const TauFitDialog& dialog = InstalledDialog();
+int EditTauFitSettings(Params& settings, const TauFitDialog& dialog) {
   if (!dialog) return 0;
   Params copy;
   copy = settings;

@@ -8,10 +8,7 @@
 // the edited values in them, false after Cancel.
 using TauFitDialog = std::function<bool(Params&)>;
 
-// Installs the dialog that EditTauFitSettings shows; returns the previous one.
-TauFitDialog InstallTauFitDialog(TauFitDialog dialog);
-
 // Runs the dialog on a copy of settings; after OK copies it back and clamps
 // FitHowManyExps to 1..9, a negative Toff to 0 and StepSizeTauFit to its
-// absolute value, result 1. Cancel or no dialog installed: 0, nothing changed.
-int EditTauFitSettings(Params& settings);
+// absolute value, result 1. Cancel or no dialog: 0, nothing changed.
+int EditTauFitSettings(Params& settings, const TauFitDialog& dialog);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 #include <vector>
 
@@ -47,7 +48,8 @@ void PlotView::FitKDAndTau() {
   const int n = CollectFitStart(m, start);
   if (n == 0) return;
   Params& s = Frame().Settings;
-  if (EditTauFitSettings(s) != 1) return;
+  assert(Dialogs != nullptr);
+  if (EditTauFitSettings(s, [this](Params& edited) { return Dialogs->EditTauFit(edited); }) != 1) return;
   if (!TauIndexAvailable(*this, s)) return;
 
   SimplexStep = s.StepSizeTauFit;

@@ -37,6 +37,9 @@ class RunDialogs {
   // "Calculate which value" on a copy of settings: true on OK, with the
   // edited copy stored back into settings; false on Cancel.
   virtual bool ChooseValuesToCalculate(Params& settings) = 0;
+  // The tau-fit settings dialog on settings: true on OK with the edited
+  // values in them; false on Cancel, settings unchanged.
+  virtual bool EditTauFit(Params& settings) = 0;
   // "Edit Trace" on the fields: true on OK with the edited fields; false
   // on Cancel, the fields unchanged.
   virtual bool EditTrace(TraceFields& fields) = 0;

@@ -7,6 +7,7 @@
 #include "app/dialogs/DiagExportSSParam.h"
 #include "app/dialogs/DiagEditTrace.h"
 #include "app/dialogs/DiagExportSpectrum.h"
+#include "app/dialogs/SettingsDialogs.h"
 #include "app/dialogs/ValueToCalcDiag.h"
 
 namespace {
@@ -54,6 +55,8 @@ bool WindowRunDialogs::ChooseSteadyStateParameter(SteadyStateParameterChoice* ch
 }
 
 bool WindowRunDialogs::ChooseValuesToCalculate(Params& settings) { return EditSettingsCopy<ValueToCalcDiag>(settings); }
+
+bool WindowRunDialogs::EditTauFit(Params& settings) { return ::EditTauFit(nullptr, settings); }
 
 bool WindowRunDialogs::EditTrace(TraceFields& fields) {
   DiagEditTrace dialog(nullptr);

@@ -10,6 +10,7 @@ class WindowRunDialogs : public RunDialogs {
   bool ChooseExport(int* kind, int* toFile) override;
   bool ChooseSteadyStateParameter(SteadyStateParameterChoice* choice) override;
   bool ChooseValuesToCalculate(Params& settings) override;
+  bool EditTauFit(Params& settings) override;
   bool EditTrace(TraceFields& fields) override;
 };
 

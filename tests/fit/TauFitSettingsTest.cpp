@@ -13,27 +13,27 @@ TEST(TauFitSettings, OkClampsAndCancelKeepsEverything) {
     double wantToff, wantStep;
   } cases[] = {{0, -3.0, -0.2, 1, 0.0, 0.2}, {12, 0.5, 0.3, 9, 0.5, 0.3}, {9, 0.0, 0.0, 9, 0.0, 0.0}};
   for (const Case& c : cases) {
-    TauFitDialog previous = InstallTauFitDialog([&](Params& p) {
+    const TauFitDialog ok = [&](Params& p) {
       p.FitHowManyExps = c.exps;
       p.Toff = c.toff;
       p.StepSizeTauFit = c.step;
       p.WeightTau = 7.0;
       return true;
-    });
+    };
     auto settings = std::make_unique<Params>();
-    EXPECT_EQ(EditTauFitSettings(*settings), 1);
+    EXPECT_EQ(EditTauFitSettings(*settings, ok), 1);
     EXPECT_EQ(settings->FitHowManyExps, c.wantExps);
     EXPECT_EQ(settings->Toff, c.wantToff);
     EXPECT_EQ(settings->StepSizeTauFit, c.wantStep);
     EXPECT_EQ(settings->WeightTau, 7.0);
-    InstallTauFitDialog([](Params& p) {
+    const TauFitDialog cancel = [](Params& p) {
       p.FitHowManyExps = 0;
       p.WeightTau = 3.0;
       return false;
-    });
-    EXPECT_EQ(EditTauFitSettings(*settings), 0);
+    };
+    EXPECT_EQ(EditTauFitSettings(*settings, cancel), 0);
+    EXPECT_EQ(EditTauFitSettings(*settings, TauFitDialog()), 0);
     EXPECT_EQ(settings->FitHowManyExps, c.wantExps);
     EXPECT_EQ(settings->WeightTau, 7.0);
-    InstallTauFitDialog(std::move(previous));
   }
 }

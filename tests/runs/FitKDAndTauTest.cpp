@@ -16,7 +16,7 @@ TEST_F(KDTauRun, FitRecoversTheRatesTheDataCameFrom) {
   Settings().StepSizeTauFit = 0.2;
   Settings().MaxIter = 10000;
   FitFor(250);
-  EXPECT_EQ(dialogShown, 1);
+  EXPECT_EQ(dialogs.tauFitShown, 1);
   EXPECT_NEAR(DocModel().A[0] / 20.0, 1.0, 1e-3);
   EXPECT_NEAR(DocModel().A[1] / 50.0, 1.0, 1e-3);
   EXPECT_EQ(DocModel().UseScaleCurrent, 1);
@@ -45,13 +45,13 @@ TEST_F(KDTauRun, RefusalsBeforeTheFitStarts) {
   services->boxes.clear();
   view.FitKDAndTau();
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"50", "At most 49 params can be fitted; 50 are flagged"}));
-  EXPECT_EQ(dialogShown, 0);
+  EXPECT_EQ(dialogs.tauFitShown, 0);
 
   for (int i = 41; i < 90; ++i) DocModel().dofit[i] = 0;
-  dialogAnswer = false;
+  dialogs.tauFitAnswer = false;
   const double before = DocModel().A[40];
   view.FitKDAndTau();
-  EXPECT_EQ(dialogShown, 1);
+  EXPECT_EQ(dialogs.tauFitShown, 1);
   EXPECT_EQ(DocModel().A[40], before);
   EXPECT_EQ(Data().Fitted, 0);
 }

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "fit/TauFitSettings.h"
 #include "tests/data/MeasuredDataFixture.h"
 #include "tests/fit/KDTauMeasurements.h"
+#include "tests/runs/RunTestHelpers.h"
 
 // The plot view over a document holding the block model, with the KD and
 // tau settings of its tests and the tau-fit dialog scripted.
@@ -17,21 +17,14 @@ struct KDTauRun : MeasuredDataFixture, ::testing::Test {
   // evaluation is preceded by one key poll.
   static constexpr int kFlushPumps = 100;
   BlockModel block;
-  TauFitDialog previousDialog;
-  // What the installed tau-fit dialog answers, and how often it was shown.
-  bool dialogAnswer = true;
-  int dialogShown = 0;
+  ScriptedRunDialogs dialogs;
 
   KDTauRun() {
     document.model = block.MakeModel();
     document.path = folder.Path("model.mod");
     SetBlockKDTauSettings(Settings());
-    previousDialog = InstallTauFitDialog([this](Params&) {
-      ++dialogShown;
-      return dialogAnswer;
-    });
+    view.Dialogs = &dialogs;
   }
-  ~KDTauRun() override { InstallTauFitDialog(std::move(previousDialog)); }
 
   Model& DocModel() { return *document.model; }
   KDTauData& Data() { return program.KDTau; }

@@ -31,6 +31,9 @@ class ScriptedRunDialogs : public RunDialogs {
   int valuesShown = 0;
   std::deque<std::function<bool(TraceFields&)>> traceAnswers;
   std::vector<TraceFields> shownTraceFields;
+  // Every tau-fit dialog ends with OK (true) or Cancel, the settings as shown.
+  bool tauFitAnswer = true;
+  int tauFitShown = 0;
 
   bool EditAdmittanceSettings(Params& settings) override {
     ++admittanceShown;
@@ -78,6 +81,10 @@ class ScriptedRunDialogs : public RunDialogs {
     valuesAnswers.pop_front();
     if (ok) settings = copy;
     return ok;
+  }
+  bool EditTauFit(Params&) override {
+    ++tauFitShown;
+    return tauFitAnswer;
   }
   bool EditTrace(TraceFields& fields) override {
     shownTraceFields.push_back(fields);
