@@ -54,6 +54,19 @@ struct FitData : MeasuredDataFiles {
     }
     return folder.Write(name, ExportBinaryBytes(h, samples));
   }
+  // A new-format file of one sweep of n equal samples: a step from rest to
+  // 20 mV for 2 ms, then to -60 mV, at the given concentration.
+  std::string WriteStepData(const std::string& name, int n, double sample, double concentration) {
+    NewDataHeader h;
+    h.NTraces = 1;
+    h.NPoints = n;
+    h.NSegments = 2;
+    h.V[0] = 20.0;
+    h.T[0] = 0.002;
+    h.V[1] = -60.0;
+    h.Concentration = concentration;
+    return folder.Write(name, NewDataBytes(h, std::vector<double>(n, sample)));
+  }
   // The data sets (name, condition) of one oocyte file.
   std::string WriteOocyte(const std::string& name, const std::vector<std::pair<std::string, int>>& sets) {
     std::string text;

@@ -23,15 +23,7 @@ TEST_F(CalcFit, PredictsTheDataAndMarksTheDocumentOnlyWhenAParameterMoved) {
   EXPECT_FALSE(document.modified);
 
   // New-format predictions write the file's concentration into A[31].
-  NewDataHeader h;
-  h.NTraces = 1;
-  h.NPoints = 10;
-  h.NSegments = 2;
-  h.V[0] = 20.0;
-  h.T[0] = 0.002;
-  h.V[1] = -60.0;
-  h.Concentration = 0.75;
-  folder.Write("n.bin", NewDataBytes(h, std::vector<double>(10, 1.0)));
+  WriteStepData("n.bin", 10, 1.0, 0.75);
   folder.Write("s.txt", "n.bin");
   Load(WriteCollection("o.txt"), true);
   ASSERT_EQ(Data().NOocytes, 1);

@@ -105,18 +105,7 @@ TEST_F(FitRun, LongerFitsComeCloser) {
 
 TEST_F(FitRun, MaxIterZeroNeverMovesTheParameters) {
   Settings().MaxIter = 0;
-  folder.Write("n.bin", NewDataBytes([] {
-                          NewDataHeader h;
-                          h.NTraces = 1;
-                          h.NPoints = 20;
-                          h.NSegments = 2;
-                          h.V[0] = 20.0;
-                          h.T[0] = 0.002;
-                          h.V[1] = -60.0;
-                          h.Concentration = 0.5;
-                          return h;
-                        }(),
-                        std::vector<double>(20, -0.3)));
+  WriteStepData("n.bin", 20, -0.3, 0.5);
   folder.Write("s.txt", "n.bin");
   Load(WriteCollection("o.txt"), true);
   ASSERT_EQ(Data().NOocytes, 1);
